@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace pigmavel {
+
+// An RGB colour as 0x00BBGGRR: red in bits 0-7, green in 8-15, blue in 16-23, top byte 0.
+using TColor = std::uint32_t;
+
+// a + t^2 (3 - 2t) (b - a), rounded once to single precision (ties to even).
+//
+// The ease weight is formed as (t*t) * (3 - 2*t) and every step up to the final rounding
+// carries a 64-bit significand (x87 extended; 53 bits where the platform has no such type).
+// Neither t nor the result is clamped: the weight is exactly 1 at t = -0.5 and 0 at t = 1.5.
+// Throws EOverflow when the rounded magnitude exceeds the largest finite float. Independent of
+// the caller's floating-point environment, which it leaves as it found it.
+float CubicInterpolate(float t, float a, float b);
+
+// The RGB colour of an RYB colour: trilinear interpolation across the RYB unit cube, each
+// linear step eased by t^2 (3 - 2t). Bit-exact for every double input:
+//  - red, yellow and blue are narrowed to float (ties to even) in that order before any
+//    arithmetic; a magnitude that rounds beyond the largest finite float, an infinite amount
+//    included, throws EOverflow; amounts below the float range become 0 or subnormal;
+//  - per channel (red, green, blue) the cube is interpolated along blue at the (red, yellow)
+//    corners (0,0), (0,1), (1,0), (1,1), then along yellow, then along red, each step by
+//    CubicInterpolate, so each value passed on is a float; an out-of-range step throws EOverflow;
+//  - v * 255 is rounded to int64 with ties to even and the channel byte is its low 8 bits
+//    (-382.5 rounds to -382, byte 130); a product outside the int64 range, or a NaN amount,
+//    which survives the narrowing and the interpolations, throws EInvalidOp.
+// Amounts are never clamped: outside -0.5..1.5 the cubic extrapolates and the bytes wrap.
+// Nothing is returned on error, and a failed call leaves no trace in the next one. The result
+// does not depend on the caller's rounding mode, precision control, exception masks or flags,
+// and the caller's floating-point environment is restored on return. Allocates nothing.
+TColor RybColorToRgb(double red, double yellow, double blue);
+
+} // namespace pigmavel

@@ -1,0 +1,31 @@
+#include "rtl/Errors.hpp"
+
+namespace pigmavel {
+
+namespace {
+std::string ConvertMessage(std::string_view text) {
+    constexpr std::string_view kTail = "' is not a valid floating point value";
+    std::string message;
+    message.reserve(text.size() + kTail.size() + 1);
+    message += '\'';
+    message += text;
+    message += kTail;
+    return message;
+}
+} // namespace
+
+EConvertError::EConvertError(std::string_view text) : Exception(ConvertMessage(text)) {}
+
+EOverflow::EOverflow() : Exception("Floating point overflow") {}
+
+EInvalidOp::EInvalidOp() : Exception("Invalid floating point operation") {}
+
+std::string ErrorBoxText(std::string_view message) {
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) {
+        text += '.';
+    }
+    return text;
+}
+
+} // namespace pigmavel

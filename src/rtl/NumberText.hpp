@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pigmavel {
+
+// The decimal separator TextToFloat accepts, for the whole process. "." unless changed.
+extern char DecimalSeparator;
+
+// Converts a typed amount to a double. Accepted, and nothing else:
+//   spaces*  [+|-]  digits* [DecimalSeparator digits*]  [(E|e) [+|-] digits*]  spaces*
+// where "spaces" are code 32 only and the mantissa holds at least one digit or the separator
+// (".", "5." and ".5" are 0, 5 and 0.5). Missing exponent digits mean 0 ("1e-" is 1). Exponent
+// digits are read only while the exponent read so far is below 500, so 4999 is the largest
+// exponent and a digit left over makes the text invalid ("1e5000").
+//
+// The text is also invalid when its value, or the integer of all its mantissa digits alone,
+// lies beyond the range of the 80-bit extended format (about 1.19e4932): "1e4999", or 4934
+// significant mantissa digits with any exponent. Below that range the value is 0.
+//
+// The result is the correctly rounded double (ties to even) of the text's exact value, with
+// the text's sign (-0 for "-0"); underflow gives 0 or a subnormal silently.
+//
+// Throws EConvertError, whose message repeats the whole text, for an invalid text, and
+// EOverflow for a valid one beyond the double range. Independent of the C locale and the
+// floating-point environment; linear in the text's length.
+double TextToFloat(std::string_view text);
+
+// Plain decimal digits with a leading "-" when negative: 0 -> "0", 255 -> "255".
+std::string IntToText(long long value);
+
+} // namespace pigmavel

@@ -1,0 +1,70 @@
+#include "rtl/SwatchBitmap.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+
+namespace pigmavel {
+
+namespace {
+constexpr TColor kPenColor = 0x000000u;
+constexpr std::uint8_t kWhite = 0xFF;
+} // namespace
+
+SwatchBitmap::SwatchBitmap(int width, int height) : width_(0), height_(0) {
+    SetSize(width, height);
+}
+
+void SwatchBitmap::SetSize(int width, int height) {
+    if (!pixels_.empty()) {
+        throw std::logic_error("SwatchBitmap::SetSize after the first drawing");
+    }
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+}
+
+void SwatchBitmap::Rectangle(int left, int top, int right, int bottom) {
+    if (pixels_.empty()) {
+        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3,
+                       kWhite);
+    }
+    if (right - left < 1 || bottom - top < 1) {
+        return;
+    }
+    Fill(left, top, right, bottom, kPenColor);
+    Fill(left + 1, top + 1, right - 1, bottom - 1, brush_);
+}
+
+void SwatchBitmap::Fill(int left, int top, int right, int bottom, TColor color) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width_);
+    bottom = std::min(bottom, height_);
+    const auto red = static_cast<std::uint8_t>(color & 0xFFu);
+    const auto green = static_cast<std::uint8_t>((color >> 8) & 0xFFu);
+    const auto blue = static_cast<std::uint8_t>((color >> 16) & 0xFFu);
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const std::size_t at =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                 static_cast<std::size_t>(x)) * 3;
+            pixels_[at] = red;
+            pixels_[at + 1] = green;
+            pixels_[at + 2] = blue;
+        }
+    }
+}
+
+TColor SwatchBitmap::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        throw std::out_of_range("SwatchBitmap::Pixel outside the bitmap");
+    }
+    if (pixels_.empty()) {
+        return 0xFFFFFFu;
+    }
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+    return TColor{pixels_[at]} | TColor{pixels_[at + 1]} << 8 | TColor{pixels_[at + 2]} << 16;
+}
+
+} // namespace pigmavel
