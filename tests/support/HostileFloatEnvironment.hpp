@@ -1,0 +1,199 @@
+#pragma once
+
+// Floating-point environments a caller may hand to the core, and a way to run one call under
+// each of them and see both its outcome and what it did to the environment.
+//
+// Nothing between switching the environment and switching it back may print, compare doubles
+// through GoogleTest or otherwise compute: with every trap unmasked an inexact operation in the
+// test's own code would raise SIGFPE. RunUnder() therefore only records, and the checks come
+// after the test's own environment is back.
+
+#include "rtl/Errors.hpp"
+
+#include <cfenv>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+
+namespace pigmavel::testing {
+
+// The parts of the environment a caller can observe. On x86-64 the registers themselves: the
+// x87 control word (precision, rounding, masks), the x87 status flags, and MXCSR (rounding,
+// masks, flags, flush-to-zero, denormals-are-zero). The x87 instruction and operand pointers in
+// a saved fenv_t change with every x87 instruction and say nothing about the environment.
+struct FloatState {
+    int rounding = 0;
+    int raised = 0;
+    int trapped = 0;
+#if defined(__x86_64__)
+    std::uint16_t x87Control = 0;
+    std::uint16_t x87Flags = 0;
+    std::uint32_t mxcsr = 0;
+#endif
+    bool operator==(const FloatState&) const = default;
+};
+
+inline FloatState CaptureFloatState() {
+    FloatState state;
+    state.rounding = std::fegetround();
+    state.raised = std::fetestexcept(FE_ALL_EXCEPT);
+    state.trapped = fegetexcept();
+#if defined(__x86_64__)
+    std::uint16_t status = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(state.x87Control));
+    __asm__ volatile("fnstsw %0" : "=m"(status));
+    __asm__ volatile("stmxcsr %0" : "=m"(state.mxcsr));
+    state.x87Flags = static_cast<std::uint16_t>(status & 0x3F);
+#endif
+    return state;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const FloatState& state) {
+    out << std::hex << "{rounding 0x" << state.rounding << ", raised 0x" << state.raised
+        << ", trapped 0x" << state.trapped;
+#if defined(__x86_64__)
+    out << ", x87 control 0x" << state.x87Control << ", x87 flags 0x" << state.x87Flags
+        << ", mxcsr 0x" << state.mxcsr;
+#endif
+    return out << std::dec << "}";
+}
+
+#if defined(__x86_64__)
+inline void SetX87Control(std::uint16_t clear, std::uint16_t set) {
+    std::uint16_t control = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
+    control = static_cast<std::uint16_t>((control & ~clear) | set);
+    __asm__ volatile("fldcw %0" : : "m"(control));
+}
+
+inline void SetMxcsr(std::uint32_t set) {
+    std::uint32_t mxcsr = 0;
+    __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
+    mxcsr |= set;
+    __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
+}
+
+// x87 precision control, bits 8-9: 00 single (24 bits), 10 double (53 bits), 11 extended.
+constexpr std::uint16_t kX87PrecisionMask = 0x0300;
+constexpr std::uint16_t kX87Precision53 = 0x0200;
+constexpr std::uint16_t kX87Precision24 = 0x0000;
+// MXCSR flush-to-zero (bit 15) and denormals-are-zero (bit 6).
+constexpr std::uint32_t kMxcsrFlushDenormals = 0x8040;
+#endif
+
+// Every trap but the ones whose flags are raised anyway by ordinary arithmetic would be too
+// gentle: inexact is unmasked as well, so any operation the core lets through unshielded traps.
+constexpr int kEveryTrap = FE_INEXACT | FE_UNDERFLOW | FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
+
+struct HostileEnvironment {
+    const char* name;
+    void (*apply)();
+};
+
+inline void PrintTo(const HostileEnvironment& environment, std::ostream* out) {
+    *out << environment.name;
+}
+
+// The environments every core entry point is run under. "Default" is there too: a call must not
+// leave flags behind even when the caller set nothing.
+inline const HostileEnvironment kHostileEnvironments[] = {
+    {"Default", [] {}},
+    {"TowardZero", [] { std::fesetround(FE_TOWARDZERO); }},
+    {"Upward", [] { std::fesetround(FE_UPWARD); }},
+    {"Downward", [] { std::fesetround(FE_DOWNWARD); }},
+    {"EveryTrapUnmasked", [] { feenableexcept(kEveryTrap); }},
+    // Flags a failed computation of the caller's own left behind (and that a careless callee
+    // would either clear or add to).
+    {"FlagsAlreadyRaised", [] { std::feraiseexcept(kEveryTrap); }},
+#if defined(__x86_64__)
+    {"X87Precision53", [] { SetX87Control(kX87PrecisionMask, kX87Precision53); }},
+    {"X87Precision24", [] { SetX87Control(kX87PrecisionMask, kX87Precision24); }},
+    {"FlushDenormalsToZero", [] { SetMxcsr(kMxcsrFlushDenormals); }},
+    {"AllAtOnce",
+     [] {
+         std::fesetround(FE_UPWARD);
+         SetX87Control(kX87PrecisionMask, kX87Precision24);
+         SetMxcsr(kMxcsrFlushDenormals);
+         feenableexcept(kEveryTrap);
+     }},
+#endif
+};
+
+// What one call gave: the result's bits, or the error's class and message.
+struct Outcome {
+    std::uint64_t bits = 0;
+    std::string error;
+    bool operator==(const Outcome&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
+    if (!outcome.error.empty()) {
+        return out << outcome.error;
+    }
+    return out << "0x" << std::hex << std::setw(16) << std::setfill('0') << outcome.bits
+               << std::dec;
+}
+
+template <class Value> std::uint64_t BitsOf(Value value) {
+    static_assert(sizeof(Value) <= sizeof(std::uint64_t));
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof value);
+    return bits;
+}
+
+inline std::string ErrorName(const std::exception& error) {
+    if (dynamic_cast<const EConvertError*>(&error) != nullptr) {
+        return "EConvertError";
+    }
+    if (dynamic_cast<const EOverflow*>(&error) != nullptr) {
+        return "EOverflow";
+    }
+    if (dynamic_cast<const EInvalidOp*>(&error) != nullptr) {
+        return "EInvalidOp";
+    }
+    return typeid(error).name();
+}
+
+template <class Call> Outcome Attempt(Call call) {
+    Outcome outcome;
+    try {
+        outcome.bits = BitsOf(call());
+    } catch (const std::exception& error) {
+        outcome.error = ErrorName(error) + ": " + error.what();
+    }
+    return outcome;
+}
+
+// One call under `environment`, and the environment just before and just after it.
+struct Observed {
+    Outcome outcome;
+    FloatState before;
+    FloatState after;
+};
+
+template <class Call> Observed RunUnder(const HostileEnvironment& environment, Call call) {
+    std::fenv_t own{};
+    std::fegetenv(&own);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    environment.apply();
+    Observed observed;
+    observed.before = CaptureFloatState();
+    observed.outcome = Attempt(call);
+    observed.after = CaptureFloatState();
+    std::fesetenv(&own);
+    return observed;
+}
+
+// The streamed text of a value, for failure messages.
+template <class Value> std::string Describe(const Value& value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+} // namespace pigmavel::testing
