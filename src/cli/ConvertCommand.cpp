@@ -1,0 +1,136 @@
+#include "cli/ConvertCommand.hpp"
+
+#include "cli/ConvertLine.hpp"
+#include "rtl/NumberText.hpp"
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+#ifndef PIGMAVEL_VERSION
+#error "PIGMAVEL_VERSION must be defined by the build"
+#endif
+
+namespace pigmavel::cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: pigmavel-convert RED YELLOW BLUE, or lines of RED<TAB>YELLOW<TAB>BLUE on standard "
+    "input (--help for more)\n";
+
+constexpr std::string_view kHelp =
+    "Usage: pigmavel-convert RED YELLOW BLUE\n"
+    "       pigmavel-convert < LINES\n"
+    "\n"
+    "Converts painter's RYB colours (amounts of red, yellow and blue, nominally 0 to 1) into\n"
+    "RGB colours, with the same number syntax, model and messages as the Pigmavel window.\n"
+    "\n"
+    "With three arguments, converts that one colour. With none, reads lines from standard\n"
+    "input, each holding the three amounts separated by tab characters, and writes one line\n"
+    "for each, in order:\n"
+    "  R G B #rrggbb       the red, green and blue bytes, then the same in hex\n"
+    "  error: MESSAGE.     the message the window's error box shows for these amounts\n"
+    "\n"
+    "Amounts use \".\" as the decimal separator; spaces before and after a number are\n"
+    "allowed, and an amount may start with \"-\" (use \"--\" first if it helps your shell).\n"
+    "\n"
+    "Exit status: 0 when every colour converted, 1 when any failed, 2 for a usage error\n"
+    "(wrong number of arguments, or a line without exactly three fields).\n"
+    "\n"
+    "Options:\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n";
+
+constexpr std::string_view kVersion = "pigmavel-convert " PIGMAVEL_VERSION "\n";
+
+void Write(std::ostream& stream, std::string_view text) {
+    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+int Finish(std::ostream& out, std::ostream& err, int status) {
+    out.flush();
+    if (!out) {
+        Write(err, "pigmavel-convert: cannot write the output\n");
+        return status == kUsageError ? kUsageError : kSomeFailed;
+    }
+    return status;
+}
+
+int ConvertStream(std::istream& in, std::ostream& out, std::ostream& err) {
+    int status = kAllConverted;
+    bool usageShown = false;
+    std::string line;
+    std::string answer;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        answer.clear();
+        switch (AppendLineConversion(line, answer)) {
+        case LineResult::Converted:
+            break;
+        case LineResult::Failed:
+            if (status == kAllConverted) {
+                status = kSomeFailed;
+            }
+            break;
+        case LineResult::WrongFieldCount:
+            status = kUsageError;
+            if (!usageShown) {
+                Write(err, kUsage);
+                usageShown = true;
+            }
+            break;
+        }
+        answer += '\n';
+        Write(out, answer);
+        if (!out) {
+            break;
+        }
+        // Flush before a read that could block, never between lines already waiting.
+        if (in.rdbuf()->in_avail() <= 0) {
+            out.flush();
+        }
+    }
+    if (in.bad()) {
+        Write(err, "pigmavel-convert: cannot read the input\n");
+        if (status == kAllConverted) {
+            status = kSomeFailed;
+        }
+    }
+    return Finish(out, err, status);
+}
+
+} // namespace
+
+int RunConvert(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
+               std::ostream& err) {
+    DecimalSeparator = '.';
+
+    if (arguments.size() == 1 && arguments[0] == "--help") {
+        Write(out, kHelp);
+        return Finish(out, err, kAllConverted);
+    }
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        Write(out, kVersion);
+        return Finish(out, err, kAllConverted);
+    }
+    if (!arguments.empty() && arguments[0] == "--") {
+        arguments = arguments.subspan(1);
+    }
+    if (arguments.empty()) {
+        return ConvertStream(in, out, err);
+    }
+    if (arguments.size() != kAmountCount) {
+        Write(err, kUsage);
+        return kUsageError;
+    }
+    std::string answer;
+    const bool converted = AppendConversion(arguments[0], arguments[1], arguments[2], answer);
+    answer += '\n';
+    Write(out, answer);
+    return Finish(out, err, converted ? kAllConverted : kSomeFailed);
+}
+
+} // namespace pigmavel::cli

@@ -1,0 +1,87 @@
+#include "cli/ConvertLine.hpp"
+
+#include "rtl/Errors.hpp"
+#include "rtl/NumberText.hpp"
+
+namespace pigmavel::cli {
+
+namespace {
+
+void AppendHexByte(unsigned byte, std::string& out) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    out += kDigits[(byte >> 4) & 0xFu];
+    out += kDigits[byte & 0xFu];
+}
+
+void AppendErrorLine(std::string_view message, std::string& out) {
+    out += "error: ";
+    out += ErrorBoxText(message);
+}
+
+} // namespace
+
+void AppendColorLine(TColor color, std::string& out) {
+    const unsigned red = color & 0xFFu;
+    const unsigned green = (color >> 8) & 0xFFu;
+    const unsigned blue = (color >> 16) & 0xFFu;
+    out += IntToText(red);
+    out += ' ';
+    out += IntToText(green);
+    out += ' ';
+    out += IntToText(blue);
+    out += " #";
+    AppendHexByte(red, out);
+    AppendHexByte(green, out);
+    AppendHexByte(blue, out);
+}
+
+bool AppendConversion(std::string_view red, std::string_view yellow, std::string_view blue,
+                      std::string& out) {
+    TColor color = 0;
+    try {
+        // Each amount is stored before the next text is read, as the button does, so the
+        // message is always about the first text that fails.
+        const double redAmount = TextToFloat(red);
+        const double yellowAmount = TextToFloat(yellow);
+        const double blueAmount = TextToFloat(blue);
+        color = RybColorToRgb(redAmount, yellowAmount, blueAmount);
+    } catch (const Exception& error) {
+        AppendErrorLine(error.Message(), out);
+        return false;
+    }
+    AppendColorLine(color, out);
+    return true;
+}
+
+TabbedFields SplitAtTabs(std::string_view line) {
+    TabbedFields fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        const std::string_view field =
+            line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        if (fields.count < kAmountCount) {
+            fields.field[fields.count] = field;
+        }
+        ++fields.count;
+        if (tab == std::string_view::npos) {
+            return fields;
+        }
+        start = tab + 1;
+    }
+}
+
+LineResult AppendLineConversion(std::string_view line, std::string& out) {
+    const TabbedFields fields = SplitAtTabs(line);
+    if (fields.count != kAmountCount) {
+        AppendErrorLine("Expected 3 tab-separated amounts, found " +
+                            IntToText(static_cast<long long>(fields.count)),
+                        out);
+        return LineResult::WrongFieldCount;
+    }
+    return AppendConversion(fields.field[0], fields.field[1], fields.field[2], out)
+               ? LineResult::Converted
+               : LineResult::Failed;
+}
+
+} // namespace pigmavel::cli

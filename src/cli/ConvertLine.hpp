@@ -1,0 +1,43 @@
+#pragma once
+
+#include "color/ColorCube.hpp"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pigmavel::cli {
+
+// The amounts one input line holds: red, yellow and blue, in that order.
+inline constexpr std::size_t kAmountCount = 3;
+
+// Appends "R G B #rrggbb" for `color`: its red, green and blue bytes as plain decimal text,
+// then the same bytes as six lower-case hex digits. 0x0049749B, the colour of 0.5, 0.5, 0.5, gives
+// "155 116 73 #9b7449".
+void AppendColorLine(TColor color, std::string& out);
+
+// Converts three amount texts exactly as the window's "To RGB" button does: each text parsed
+// by TextToFloat in the order red, yellow, blue (the first failure stops, later texts are not
+// looked at), then RybColorToRgb. Appends the colour line on success and returns true; on a
+// failure appends "error: " and the text the window's error box would show, full stop
+// included, and returns false. Uses the process-wide DecimalSeparator, which the caller sets.
+// Throws nothing of its own; only allocation failure escapes.
+bool AppendConversion(std::string_view red, std::string_view yellow, std::string_view blue,
+                      std::string& out);
+
+// The fields of one input line, split at every tab. Only the first kAmountCount fields are
+// kept; `count` is the number of fields the line really has, so a line without a tab has one
+// field (itself, possibly empty) and "1\t2\t3\t" has four.
+struct TabbedFields {
+    std::string_view field[kAmountCount];
+    std::size_t count = 0;
+};
+TabbedFields SplitAtTabs(std::string_view line);
+
+// Converts one input line: three tab-separated amounts give AppendConversion's line. Any other
+// number of fields appends "error: Expected 3 tab-separated amounts, found N." and returns
+// LineResult::WrongFieldCount.
+enum class LineResult { Converted, Failed, WrongFieldCount };
+LineResult AppendLineConversion(std::string_view line, std::string& out);
+
+} // namespace pigmavel::cli

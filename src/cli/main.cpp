@@ -1,0 +1,18 @@
+#include "cli/ConvertCommand.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    try {
+        const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+        return pigmavel::cli::RunConvert(arguments, std::cin, std::cout, std::cerr);
+    } catch (const std::exception& error) {
+        std::cerr << "pigmavel-convert: " << error.what() << '\n';
+        return pigmavel::cli::kSomeFailed;
+    }
+}

@@ -1,0 +1,264 @@
+#include "cli/ConvertCommand.hpp"
+
+#include "rtl/NumberText.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pigmavel::cli {
+namespace {
+
+const std::string kUsageStart = "Usage: pigmavel-convert RED YELLOW BLUE";
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunWith(std::vector<std::string_view> arguments, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunConvert(arguments, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+int LineCount(const std::string& text) {
+    int lines = 0;
+    for (char c : text) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    return lines;
+}
+
+struct StreamCase {
+    const char* name;
+    std::string input;
+    std::string output;
+    int status;
+    bool usageShown;
+};
+
+const StreamCase kStreamCases[] = {
+    {"Empty", "", "", kAllConverted, false},
+    {"OneLine", "0.5\t0.5\t0.5\n", "155 116 73 #9b7449\n", kAllConverted, false},
+    {"LastLineWithoutNewline", "0\t0\t0\n1\t0.5\t0", "255 255 255 #ffffff\n255 64 0 #ff4000\n",
+     kAllConverted, false},
+    {"CrLfLineEnds", "0\t0\t0\r\n1\t1\t1\r\n", "255 255 255 #ffffff\n51 24 0 #331800\n",
+     kAllConverted, false},
+    {"GoesOnAfterFailedLines",
+     "100\t100\t100\n0\t0\t0\n0,5\t0\t0\n1e5\t1e5\t1e5\n0.5\t0.5\t0.5\n",
+     "error: Invalid floating point operation.\n255 255 255 #ffffff\n"
+     "error: '0,5' is not a valid floating point value.\nerror: Floating point overflow.\n"
+     "155 116 73 #9b7449\n",
+     kSomeFailed, false},
+    {"WrongFieldCountKeepsLinesInStep", "0\t0\t0\n0.5 0.5 0.5\n1\t1\t1\n\n",
+     "255 255 255 #ffffff\nerror: Expected 3 tab-separated amounts, found 1.\n51 24 0 #331800\n"
+     "error: Expected 3 tab-separated amounts, found 1.\n",
+     kUsageError, true},
+    {"UsageErrorOutranksFailedLine", "x\t0\t0\n0\t0\n0\t0\t0\n",
+     "error: 'x' is not a valid floating point value.\n"
+     "error: Expected 3 tab-separated amounts, found 2.\n255 255 255 #ffffff\n",
+     kUsageError, true},
+    {"FailedLineAfterUsageErrorKeepsStatus2", "0\t0\n x\t0\t0\n",
+     "error: Expected 3 tab-separated amounts, found 2.\n"
+     "error: ' x' is not a valid floating point value.\n",
+     kUsageError, true},
+    // Only the trailing CR of the line end goes; one inside an amount is the amount's.
+    {"CrInsideAmount", "0\r\t0\t0\n", "error: '0\r' is not a valid floating point value.\n",
+     kSomeFailed, false},
+};
+
+class ConvertStreamTest : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(ConvertStreamTest, ExactOutputAndStatus) {
+    const StreamCase& c = GetParam();
+    const Outcome run = RunWith({}, c.input);
+    EXPECT_EQ(run.out, c.output);
+    EXPECT_EQ(run.status, c.status);
+    if (c.usageShown) {
+        EXPECT_EQ(run.err.rfind(kUsageStart, 0), 0u) << run.err;
+        EXPECT_EQ(LineCount(run.err), 1) << "the usage line is shown once: " << run.err;
+    } else {
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stdin, ConvertStreamTest, ::testing::ValuesIn(kStreamCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct ArgumentCase {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    std::string output;
+    int status;
+};
+
+const ArgumentCase kArgumentCases[] = {
+    {"OneColour", {"0.5", "0.5", "0.5"}, "155 116 73 #9b7449\n", kAllConverted},
+    {"NegativeAmountIsNotAnOption", {"-1", "1", "0"}, "255 130 0 #ff8200\n", kAllConverted},
+    {"DoubleDashEndsOptions", {"--", "-1", "1", "0"}, "255 130 0 #ff8200\n", kAllConverted},
+    {"SpacesAndTabsKeptInAmount", {" 0.5 ", "\t0.5", "0.5"},
+     "error: '\t0.5' is not a valid floating point value.\n", kSomeFailed},
+    {"HelpAmongAmountsIsAnAmount", {"--help", "0", "0"},
+     "error: '--help' is not a valid floating point value.\n", kSomeFailed},
+    {"Overflow", {"1e400", "0", "0"}, "error: Floating point overflow.\n", kSomeFailed},
+};
+
+class ConvertArgumentsTest : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(ConvertArgumentsTest, ExactOutputAndStatus) {
+    const ArgumentCase& c = GetParam();
+    const Outcome run = RunWith(c.arguments, "0\t0\t0\n");  // stdin is not read
+    EXPECT_EQ(run.out, c.output);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ConvertArgumentsTest, ::testing::ValuesIn(kArgumentCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ConvertCommand, WrongArgumentCountsShowOnlyTheUsageLine) {
+    const std::vector<std::vector<std::string_view>> cases = {
+        {"0.5"}, {"0.5", "0.5"}, {"0", "0", "0", "0"}, {"-h"}, {"--", "0"}, {"--help", "--version"}};
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const Outcome run = RunWith(arguments, "0\t0\t0\n");
+        EXPECT_EQ(run.status, kUsageError);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind(kUsageStart, 0), 0u) << run.err;
+        EXPECT_EQ(LineCount(run.err), 1);
+    }
+}
+
+TEST(ConvertCommand, HelpAndVersion) {
+    const Outcome help = RunWith({"--help"});
+    EXPECT_EQ(help.status, kAllConverted);
+    EXPECT_EQ(help.out.rfind(kUsageStart, 0), 0u);
+    EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    const Outcome version = RunWith({"--version"});
+    EXPECT_EQ(version.status, kAllConverted);
+    EXPECT_EQ(version.out.rfind("pigmavel-convert ", 0), 0u);
+    EXPECT_EQ(LineCount(version.out), 1);
+}
+
+TEST(ConvertCommand, SetsTheDecimalSeparator) {
+    DecimalSeparator = ',';
+    const Outcome run = RunWith({"0.5", "0.5", "0.5"});
+    EXPECT_EQ(run.out, "155 116 73 #9b7449\n");
+    EXPECT_EQ(DecimalSeparator, '.');
+}
+
+// Ten megabytes in one line: the parser is linear, and the message repeats the whole text.
+TEST(ConvertCommand, TenMegabyteLines) {
+    const std::string padding(10'000'000, ' ');
+    const std::string zeros(10'000'000, '0');
+    const std::string digits(10'000'000, '7');
+    const std::string input = padding + "0.5\t0.5\t0.5" + padding + "\n" +  // spaces are allowed
+                              "0." + zeros + "1\t0\t0\n" +                 // far below range: 0
+                              digits + "\t0\t0\n" +                        // beyond 80-bit range
+                              padding + "\n";                              // no tab: one field
+    const Outcome run = RunWith({}, input);
+    EXPECT_EQ(run.status, kUsageError);
+    const std::string expected = "155 116 73 #9b7449\n255 255 255 #ffffff\nerror: '" + digits +
+                                 "' is not a valid floating point value.\n"
+                                 "error: Expected 3 tab-separated amounts, found 1.\n";
+    EXPECT_TRUE(run.out == expected) << "output of " << run.out.size() << " bytes differs";
+}
+
+// An input that hands out one line at a time and checks, before each new line, that the
+// answers to all earlier lines have reached the output device: a caller that writes a line
+// and waits for its answer must not deadlock.
+class OneLineAtATime : public std::streambuf {
+public:
+    OneLineAtATime(std::vector<std::string> lines, const std::string& delivered)
+        : lines_(std::move(lines)), delivered_(delivered) {}
+    int answeredBeforeRead = 0;
+
+protected:
+    int_type underflow() override {
+        if (next_ == lines_.size()) {
+            return traits_type::eof();
+        }
+        if (LineCount(delivered_) == static_cast<int>(next_)) {
+            ++answeredBeforeRead;
+        }
+        current_ = lines_[next_++];
+        setg(current_.data(), current_.data(), current_.data() + current_.size());
+        return traits_type::to_int_type(current_[0]);
+    }
+    std::streamsize showmanyc() override { return 0; }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+    std::string current_;
+    const std::string& delivered_;
+};
+
+// An output device that only sees what is flushed.
+class FlushedOnly : public std::streambuf {
+public:
+    std::string delivered;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            pending_ += traits_type::to_char_type(c);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override {
+        delivered += pending_;
+        pending_.clear();
+        return 0;
+    }
+
+private:
+    std::string pending_;
+};
+
+TEST(ConvertCommand, AnswersEachLineBeforeWaitingForTheNext) {
+    FlushedOnly device;
+    OneLineAtATime source({"0\t0\t0\n", "x\t0\t0\n", "1\t1\t1\n"}, device.delivered);
+    std::istream in(&source);
+    std::ostream out(&device);
+    std::ostringstream err;
+    EXPECT_EQ(RunConvert({}, in, out, err), kSomeFailed);
+    EXPECT_EQ(source.answeredBeforeRead, 3);
+    EXPECT_EQ(device.delivered, "255 255 255 #ffffff\n"
+                                "error: 'x' is not a valid floating point value.\n"
+                                "51 24 0 #331800\n");
+}
+
+// An output device that refuses every byte, like a full disk.
+class Refusing : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(ConvertCommand, OutputThatCannotBeWrittenFails) {
+    Refusing device;
+    std::ostream out(&device);
+    std::istringstream in("0\t0\t0\n0\t0\t0\n");
+    std::ostringstream err;
+    EXPECT_EQ(RunConvert({}, in, out, err), kSomeFailed);
+    EXPECT_EQ(err.str(), "pigmavel-convert: cannot write the output\n");
+
+    std::ostream refused(&device);
+    const std::vector<std::string_view> colour = {"0", "0", "0"};
+    std::ostringstream err2;
+    EXPECT_EQ(RunConvert(colour, in, refused, err2), kSomeFailed);
+    EXPECT_EQ(err2.str(), "pigmavel-convert: cannot write the output\n");
+}
+
+} // namespace
+} // namespace pigmavel::cli

@@ -1,0 +1,136 @@
+#include "cli/ConvertLine.hpp"
+
+#include "rtl/NumberText.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace pigmavel::cli {
+namespace {
+
+struct LineCase {
+    const char* name;
+    std::string_view line;
+    std::string_view output;
+    LineResult result;
+};
+
+// One input line each, with the exact output line the program writes for it.
+constexpr LineCase kLineCases[] = {
+    // The window's own examples, with the hex that follows from the bytes.
+    {"Mean", "0.5\t0.5\t0.5", "155 116 73 #9b7449", LineResult::Converted},
+    {"WorkedExample", "1\t0.5\t0", "255 64 0 #ff4000", LineResult::Converted},
+    {"White", "0\t0\t0", "255 255 255 #ffffff", LineResult::Converted},
+    {"DarkBrown", "1\t1\t1", "51 24 0 #331800", LineResult::Converted},
+    {"BlueCorner", "0\t0\t1", "42 95 153 #2a5f99", LineResult::Converted},
+    {"PurpleTieToEven", "1\t0\t1", "128 0 128 #800080", LineResult::Converted},
+    // -382.5 rounds to the even -382, whose low byte is 130.
+    {"NegativeWraps", "-1\t1\t0", "255 130 0 #ff8200", LineResult::Converted},
+    {"SmallHexDigitsKeepTheirZero", "2\t0\t0", "255 251 251 #fffbfb", LineResult::Converted},
+    // Spaces belong to the amount, and an amount may have them on both sides.
+    {"SpacesAroundAmounts", " 0.5 \t  .5\t5e-1  ", "155 116 73 #9b7449", LineResult::Converted},
+    {"LoneSeparatorIsZero", ".\t.\t.", "255 255 255 #ffffff", LineResult::Converted},
+    {"MissingExponentDigits", "1e\t1e+\t1e-", "51 24 0 #331800", LineResult::Converted},
+    {"BelowFloatRange", "1e-46\t1e-46\t1e-46", "255 255 255 #ffffff", LineResult::Converted},
+
+    // Failures carry the error box's text, full stop included.
+    {"Comma", "0,5\t0\t0", "error: '0,5' is not a valid floating point value.", LineResult::Failed},
+    {"EmptyFields", "\t\t", "error: '' is not a valid floating point value.", LineResult::Failed},
+    {"EmptyBlueOnly", "0\t0\t", "error: '' is not a valid floating point value.", LineResult::Failed},
+    {"OnlyFirstBadAmountIsNamed", "0\tx\ty", "error: 'x' is not a valid floating point value.",
+     LineResult::Failed},
+    {"SpaceInsideNumber", "1 e5\t0\t0", "error: '1 e5' is not a valid floating point value.",
+     LineResult::Failed},
+    {"SignAlone", "-\t0\t0", "error: '-' is not a valid floating point value.", LineResult::Failed},
+    {"ExponentTooLong", "1e5000\t0\t0", "error: '1e5000' is not a valid floating point value.",
+     LineResult::Failed},
+    {"DoubleOverflowBeforeLaterFieldsAreRead", "1e400\tx\ty", "error: Floating point overflow.",
+     LineResult::Failed},
+    {"ModelOverflow", "1e5\t1e5\t1e5", "error: Floating point overflow.", LineResult::Failed},
+    {"InvalidOperation", "100\t100\t100", "error: Invalid floating point operation.",
+     LineResult::Failed},
+
+    // A tab can only separate, so anything but exactly three fields is a wrong line.
+    {"EmptyLine", "", "error: Expected 3 tab-separated amounts, found 1.",
+     LineResult::WrongFieldCount},
+    {"SpacesInsteadOfTabs", "0.5 0.5 0.5", "error: Expected 3 tab-separated amounts, found 1.",
+     LineResult::WrongFieldCount},
+    {"TwoFields", "0.5\t0.5", "error: Expected 3 tab-separated amounts, found 2.",
+     LineResult::WrongFieldCount},
+    {"TrailingTab", "0.5\t0.5\t0.5\t", "error: Expected 3 tab-separated amounts, found 4.",
+     LineResult::WrongFieldCount},
+    {"DoubledTab", "0.5\t\t0.5\t0.5", "error: Expected 3 tab-separated amounts, found 4.",
+     LineResult::WrongFieldCount},
+};
+
+class ConvertLineTest : public ::testing::TestWithParam<LineCase> {
+protected:
+    void SetUp() override { DecimalSeparator = '.'; }
+};
+
+TEST_P(ConvertLineTest, WritesExactLine) {
+    const LineCase& c = GetParam();
+    std::string out = "kept:";
+    const LineResult result = AppendLineConversion(c.line, out);
+    EXPECT_EQ(out, "kept:" + std::string(c.output));
+    EXPECT_EQ(result, c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ConvertLineTest, ::testing::ValuesIn(kLineCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ConvertLine, ErrorRepeatsTheTextWithItsTabsAndBlanks) {
+    DecimalSeparator = '.';
+    std::string out;
+    EXPECT_FALSE(AppendConversion("\t0.5", " 1 ", "", out));
+    EXPECT_EQ(out, "error: '\t0.5' is not a valid floating point value.");
+}
+
+TEST(ConvertLine, FailedLineLeavesNoTraceInTheNext) {
+    DecimalSeparator = '.';
+    std::string out;
+    EXPECT_FALSE(AppendConversion("100", "100", "100", out));
+    out.clear();
+    EXPECT_TRUE(AppendConversion("0", "0", "0", out));
+    EXPECT_EQ(out, "255 255 255 #ffffff");
+}
+
+TEST(ConvertLine, FollowsTheProcessDecimalSeparator) {
+    // The command sets "." itself; the routine only reads the process-wide setting.
+    DecimalSeparator = ',';
+    std::string out;
+    EXPECT_TRUE(AppendConversion("0,5", "0,5", "0,5", out));
+    EXPECT_EQ(out, "155 116 73 #9b7449");
+    DecimalSeparator = '.';
+}
+
+TEST(ConvertLine, SplitKeepsEmptyFieldsAndCountsAll) {
+    const TabbedFields fields = SplitAtTabs("a\t\tc\td\te");
+    EXPECT_EQ(fields.count, 5u);
+    EXPECT_EQ(fields.field[0], "a");
+    EXPECT_EQ(fields.field[1], "");
+    EXPECT_EQ(fields.field[2], "c");
+}
+
+TEST(ConvertLine, ColorLineFromBytes) {
+    struct {
+        TColor color;
+        std::string_view line;
+    } const cases[] = {
+        {0x000000u, "0 0 0 #000000"},
+        {0x0000FF07u, "7 255 0 #07ff00"},
+        {0x00FFFFFFu, "255 255 255 #ffffff"},
+        {0x00493A9Bu, "155 58 73 #9b3a49"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string out;
+        AppendColorLine(c.color, out);
+        EXPECT_EQ(out, c.line);
+    }
+}
+
+} // namespace
+} // namespace pigmavel::cli
