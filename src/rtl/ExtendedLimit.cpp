@@ -49,9 +49,12 @@ bool BelowExtendedLimit(std::string_view digits) {
     if (order != 0) {
         return order < 0;
     }
-    // Equal so far: the limit's remaining digits are not all zero (it ends in ...6 as every
-    // multiple of a power of two does), and the padded text's are.
-    return digits.size() <= limit.size();
+    // Equal so far. The padded text has only zeros left, so it stays below exactly when the
+    // limit has a non-zero digit left.
+    if (digits.size() < limit.size()) {
+        return limit.find_first_not_of('0', common) != std::string_view::npos;
+    }
+    return false;
 }
 
 } // namespace pigmavel::detail

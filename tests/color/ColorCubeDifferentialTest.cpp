@@ -1,0 +1,151 @@
+// Seeded random differential test of RybColorToRgb against a plainly written reference that
+// detects its errors from the hardware's exception flags instead of explicit range checks.
+#include "color/ColorCube.hpp"
+#include "rtl/Errors.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace pigmavel {
+namespace {
+
+enum class Outcome { Color, Overflow, InvalidOp };
+
+struct Result {
+    Outcome outcome = Outcome::Color;
+    TColor color = 0;
+    friend bool operator==(const Result&, const Result&) = default;
+};
+
+// The corner colours as the compiler reads the decimals: the nearest floats, which the model
+// writes as bit patterns.
+constexpr float kReferenceCorners[8][3] = {
+    // index = red * 4 + yellow * 2 + blue
+    {1, 1, 1},         {0.163f, 0.373f, 0.6f}, {1, 1, 0},   {0, 0.66f, 0.2f},
+    {1, 0, 0},         {0.5f, 0, 0.5f},        {1, 0.5f, 0}, {0.2f, 0.094f, 0},
+};
+
+// Throws the outcome as soon as a step raises the overflow flag; x87 arithmetic, one rounding
+// to float at the end of each step.
+struct ReferenceError {
+    Outcome outcome;
+};
+
+float RefNarrow(double x) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile float narrowed = static_cast<float>(x);
+    if (std::fetestexcept(FE_OVERFLOW) || std::isinf(narrowed)) {
+        throw ReferenceError{Outcome::Overflow};
+    }
+    return narrowed;
+}
+
+float RefStep(float t, float a, float b) {
+    const long double T = t;
+    const long double weight = T * T * (3.0L - 2.0L * T);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile float result = static_cast<float>(a + weight * (static_cast<long double>(b) - a));
+    if (std::fetestexcept(FE_OVERFLOW) || std::isinf(result)) {
+        throw ReferenceError{Outcome::Overflow};
+    }
+    return result;
+}
+
+Result Reference(double red, double yellow, double blue) {
+    std::fesetround(FE_TONEAREST);
+    try {
+        const float amount[3] = {RefNarrow(red), RefNarrow(yellow), RefNarrow(blue)};
+        TColor color = 0;
+        for (int channel = 0; channel < 3; ++channel) {
+            float alongBlue[4];
+            for (int ry = 0; ry < 4; ++ry) { // (red, yellow) = (0,0), (0,1), (1,0), (1,1)
+                alongBlue[ry] = RefStep(amount[2], kReferenceCorners[ry * 2][channel],
+                                        kReferenceCorners[ry * 2 + 1][channel]);
+            }
+            const float f0 = RefStep(amount[1], alongBlue[0], alongBlue[1]);
+            const float f1 = RefStep(amount[1], alongBlue[2], alongBlue[3]);
+            const float v = RefStep(amount[0], f0, f1);
+            std::feclearexcept(FE_ALL_EXCEPT);
+            const long long rounded = std::llrint(static_cast<long double>(v) * 255.0L);
+            if (std::fetestexcept(FE_INVALID)) {
+                throw ReferenceError{Outcome::InvalidOp};
+            }
+            color |= static_cast<TColor>(static_cast<unsigned long long>(rounded) & 0xFFu)
+                     << (8 * channel);
+        }
+        return {Outcome::Color, color};
+    } catch (const ReferenceError& e) {
+        return {e.outcome, 0};
+    }
+}
+
+Result Model(double red, double yellow, double blue) {
+    try {
+        return {Outcome::Color, RybColorToRgb(red, yellow, blue)};
+    } catch (const EOverflow&) {
+        return {Outcome::Overflow, 0};
+    } catch (const EInvalidOp&) {
+        return {Outcome::InvalidOp, 0};
+    }
+}
+
+std::string Describe(double r, double y, double b) {
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "amounts %a, %a, %a", r, y, b);
+    return buffer;
+}
+
+// Draws amounts from several ranges: the cube, its eased neighbourhood, where the bytes wrap,
+// where the errors start, and raw bit patterns (NaNs, infinities, subnormals).
+double Draw(std::mt19937_64& rng) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    switch (rng() % 6) {
+    case 0: return unit(rng);
+    case 1: return -0.5 + 2.0 * unit(rng);
+    case 2: return -60.0 + 120.0 * unit(rng);
+    case 3: return (rng() % 2 ? -1.0 : 1.0) * std::pow(10.0, -50.0 + 64.0 * unit(rng));
+    case 4: return std::round(unit(rng) * 1000.0) / 1000.0; // typed with three decimals
+    default: return std::bit_cast<double>(rng());
+    }
+}
+
+TEST(ColorCubeDifferential, MillionRandomAmountsMatchReference) {
+    std::mt19937_64 rng(20261215);
+    int mismatches = 0;
+    for (int i = 0; i < 1'000'000 && mismatches < 10; ++i) {
+        const double r = Draw(rng), y = Draw(rng), b = Draw(rng);
+        const Result expected = Reference(r, y, b);
+        const Result got = Model(r, y, b);
+        if (!(got == expected)) {
+            ++mismatches;
+            ADD_FAILURE() << Describe(r, y, b) << ": model outcome "
+                          << static_cast<int>(got.outcome) << " color 0x" << std::hex
+                          << got.color << ", reference outcome "
+                          << static_cast<int>(expected.outcome) << " color 0x" << expected.color;
+        }
+    }
+}
+
+TEST(ColorCubeDifferential, TwoDecimalGridOfTheCubeMatchesReference) {
+    // Every amount a user types with two decimals, over the whole cube: 101^3 colours.
+    for (int r = 0; r <= 100; ++r) {
+        for (int y = 0; y <= 100; ++y) {
+            for (int b = 0; b <= 100; ++b) {
+                const double red = r / 100.0, yellow = y / 100.0, blue = b / 100.0;
+                ASSERT_EQ(Model(red, yellow, blue), Reference(red, yellow, blue))
+                    << Describe(red, yellow, blue);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace pigmavel

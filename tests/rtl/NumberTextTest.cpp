@@ -1,0 +1,266 @@
+#include "rtl/Errors.hpp"
+#include "rtl/ExtendedLimit.hpp"
+#include "rtl/NumberText.hpp"
+
+#include "support/RowName.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <climits>
+#include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace pigmavel {
+namespace {
+
+std::string Hex(double d) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%a", d);
+    return buffer;
+}
+
+// Compares bit for bit, the sign of zero included, and prints both in hexfloat.
+void ExpectSameDouble(double got, double expected) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected))
+        << Hex(got) << " != " << Hex(expected);
+}
+
+// The decimal separator is process-wide: every test starts from "." and puts it back.
+class NumberText : public testing::Test {
+protected:
+    void SetUp() override { DecimalSeparator = '.'; }
+    void TearDown() override { DecimalSeparator = '.'; }
+};
+
+struct Accepted {
+    const char* name;
+    std::string text;
+    double value;
+};
+
+const Accepted kAccepted[] = {
+    {"Plain", "0.5", 0.5},
+    {"SpacesAround", " 0.5 ", 0.5},
+    {"ManySpaces", "     12     ", 12},
+    {"LeadingDot", ".5", 0.5},
+    {"TrailingDot", "5.", 5},
+    {"LoneSeparator", ".", 0},
+    {"LoneSeparatorWithExponent", "-.e7", -0.0},
+    {"Plus", "+1.25", 1.25},
+    {"Minus", "-1.25", -1.25},
+    {"MinusZero", "-0", -0.0},
+    {"MinusZeroPointZero", "-0.000", -0.0},
+    {"ExponentWithoutDigits", "1e", 1},
+    {"ExponentPlusWithoutDigits", "1e+", 1},
+    {"ExponentMinusWithoutDigits", "1E-", 1},
+    {"UpperCaseExponent", "2.5E3", 2500},
+    {"NegativeExponent", "25e-1", 2.5},
+    {"ExponentLeadingZeros", "1e0000000000000000000000000002", 100},
+    {"LargestExponent", "1e-4999", 0},
+    {"ZeroWithHugeExponent", "0e4999", 0},
+    {"TypedAmount", "0.33", 0.33},
+    {"LeadingZeros", "000000000000000000000000000000000000000000001.5", 1.5},
+    {"TrailingSpacesAfterExponent", "1e2  ", 100},
+    // Halfway between 1 and the next double, 1 + 2^-53: the tie goes to the even 1.
+    {"TieToEven", "1.00000000000000011102230246251565404236316680908203125", 1.0},
+    // Just above the tie: the next double up.
+    {"AboveTie", "1.00000000000000011102230246251565404236316680908203126", 0x1.0000000000001p0},
+    // Just below the tie: 1.
+    {"BelowTie", "1.00000000000000011102230246251565404236316680908203124", 1.0},
+    {"LargestDouble", "1.7976931348623157e308", 0x1.fffffffffffffp1023},
+    {"SmallestSubnormal", "4.9406564584124654e-324", 0x0.0000000000001p-1022},
+    // Half the smallest subnormal is a tie between 0 and it: the even 0. A hair above rounds up.
+    {"HalfSubnormalTieIsZero", "2.4703282292062327208828439643411068618252990130716238221279284125033775363510437593264991818081799618989828234772285886546332835517796989819938739800539093906315035659515570226392290858392449105184435931802849936536152500319370457678249219365623669863658480757001585769269903706311928279558551332927834338409351978015531246597263579574622766465272827220056374006485499977096599470454020828166226237857393450736339007967761930577506740176324673600968951340535537458516661134223766678604162159680461914467291840300530057530849048765391711386591646239524912623653881879636239373280423891018672348497668235089863388587925628302755995657524455507255189313690836254779186948667994968324049705821028513185451396213837722826145437693412532098591327667236328125e-324", 0},
+    {"AboveHalfSubnormal", "2.4703282292062328e-324", 0x0.0000000000001p-1022},
+    {"NegativeUnderflowKeepsSign", "-1e-400", -0.0},
+    {"ExactDecimalStaysExact", "123456789012345678", 123456789012345678.0},
+};
+
+class NumberTextAccepted : public NumberText, public testing::WithParamInterface<Accepted> {};
+
+TEST_P(NumberTextAccepted, Value) {
+    ExpectSameDouble(TextToFloat(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grammar, NumberTextAccepted, testing::ValuesIn(kAccepted),
+                         test::RowName());
+
+struct Rejected {
+    const char* name;
+    std::string text;
+};
+
+const Rejected kRejected[] = {
+    {"Empty", ""},
+    {"OnlySpaces", "   "},
+    {"Comma", "0,5"},
+    {"LeadingTab", "\t0.5"},
+    {"TrailingTab", "0.5\t"},
+    {"NoBreakSpace", "\xC2\xA0" "0.5"},
+    {"LineBreak", "0.5\n"},
+    {"LonePlus", "+"},
+    {"LoneMinus", "-"},
+    {"SpaceAfterSign", "- 1"},
+    {"TwoSigns", "+-1"},
+    {"SpaceBeforeExponent", "1 e5"},
+    {"SpaceInExponent", "1e 5"},
+    {"SecondSeparator", "1.2.3"},
+    {"ExponentWithoutMantissa", "e5"},
+    {"ExponentTwoSigns", "1e+-5"},
+    {"Letters", "abc"},
+    {"TrailingLetter", "1x"},
+    {"Hex", "0x10"},
+    {"Infinity", "INF"},
+    {"NotANumber", "NAN"},
+    {"ThousandsSeparator", "1,000"},
+    {"Underscore", "1_000"},
+    {"EmbeddedNul", std::string("1\0" "2", 3)},
+    // Reading stops at 500: the fourth digit of 5000 is left over.
+    {"ExponentFiveThousand", "1e5000"},
+    {"ExponentMinusFiveThousand", "1e-5000"},
+    {"ZeroExponentFiveThousand", "0e5000"},
+    {"ExponentWithLeadingZerosThenFiveThousand", "1e0005000"},
+    // Beyond the extended range (about 1.19e4932).
+    {"BeyondExtendedRange", "1e4999"},
+    {"BeyondExtendedRangeNegative", "-2e4932"},
+};
+
+class NumberTextRejected : public NumberText, public testing::WithParamInterface<Rejected> {};
+
+TEST_P(NumberTextRejected, MessageRepeatsWholeText) {
+    const std::string& text = GetParam().text;
+    try {
+        const double value = TextToFloat(text);
+        FAIL() << "accepted as " << Hex(value);
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'" + text + "' is not a valid floating point value");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grammar, NumberTextRejected, testing::ValuesIn(kRejected),
+                         test::RowName());
+
+TEST_F(NumberText, EmptyTextShowsTwoApostrophes) {
+    try {
+        (void)TextToFloat("");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'' is not a valid floating point value");
+    }
+}
+
+TEST_F(NumberText, BeyondDoubleRangeOverflows) {
+    for (const char* text : {"1e400", "-1e309", "1.7976931348623159e308", "1e4931"}) {
+        SCOPED_TRACE(text);
+        try {
+            (void)TextToFloat(text);
+            FAIL() << "no error";
+        } catch (const EOverflow& e) {
+            EXPECT_EQ(e.Message(), "Floating point overflow");
+        }
+    }
+}
+
+TEST_F(NumberText, OtherSeparator) {
+    DecimalSeparator = ',';
+    ExpectSameDouble(TextToFloat("0,5"), 0.5);
+    ExpectSameDouble(TextToFloat(","), 0.0);
+    EXPECT_THROW((void)TextToFloat("0.5"), EConvertError);
+}
+
+TEST_F(NumberText, IndependentOfCLocale) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    bool switched = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name) != nullptr) {
+            switched = true;
+            break;
+        }
+    }
+    if (!switched) {
+        GTEST_SKIP() << "no locale with a comma as decimal point is installed";
+    }
+    ExpectSameDouble(TextToFloat("0.5"), 0.5);
+    EXPECT_THROW((void)TextToFloat("0,5"), EConvertError);
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+// The extended limit L = (2^65 - 1) * 2^16319, halfway between the largest finite extended
+// value and 2^16384, has 4933 digits; the tie overflows. Each check comes in three: one below
+// the limit, the limit itself, one above.
+class ExtendedLimit : public NumberText {
+protected:
+    static std::string Limit() { return std::string(detail::ExtendedLimitDigits()); }
+    static std::string Adjusted(int delta) {
+        std::string digits = Limit();
+        // The limit ends in ...8, so the last digit moves by one without a carry.
+        digits.back() = static_cast<char>(digits.back() + delta);
+        return digits;
+    }
+};
+
+TEST_F(ExtendedLimit, DigitsOfTheLimit) {
+    const std::string limit = Limit();
+    EXPECT_EQ(limit.size(), 4933u);
+    EXPECT_EQ(limit.substr(0, 21), "118973149535723176505"); // 1.18973149535723176505e4932
+    EXPECT_EQ(limit.back(), '8');
+}
+
+TEST_F(ExtendedLimit, MantissaAloneBeyondRangeIsInvalid) {
+    // A 4933-digit mantissa with a huge negative exponent: the value is about 1.19, but the
+    // mantissa alone must stay within the extended range.
+    EXPECT_NO_THROW((void)TextToFloat(Adjusted(-1) + "e-4932"));
+    EXPECT_THROW((void)TextToFloat(Limit() + "e-4932"), EConvertError);
+    EXPECT_THROW((void)TextToFloat(Adjusted(+1) + "e-4932"), EConvertError);
+    // 4934 significant digits are always too many; leading zeros don't count.
+    EXPECT_THROW((void)TextToFloat("1" + std::string(4933, '0') + "e-4999"), EConvertError);
+    EXPECT_NO_THROW((void)TextToFloat(std::string(5000, '0') + "1"));
+    EXPECT_NO_THROW((void)TextToFloat("0." + std::string(5000, '0') + "1"));
+}
+
+TEST_F(ExtendedLimit, ValueBeyondRangeIsInvalidBelowItOverflows) {
+    // The value 0.<digits>e4933: below the limit it is a valid text beyond the double range.
+    EXPECT_THROW((void)TextToFloat("0." + Adjusted(-1) + "e4933"), EOverflow);
+    EXPECT_THROW((void)TextToFloat("0." + Limit() + "e4933"), EConvertError);
+    EXPECT_THROW((void)TextToFloat("0." + Adjusted(+1) + "e4933"), EConvertError);
+    EXPECT_THROW((void)TextToFloat("1.1e4932"), EOverflow);
+    EXPECT_THROW((void)TextToFloat("1.2e4932"), EConvertError);
+}
+
+// Ten megabytes are read once, never quadratically, and never recurse.
+class LongText : public NumberText {
+protected:
+    static constexpr std::size_t kLength = 10 * 1024 * 1024;
+};
+
+TEST_F(LongText, DigitsAreRejectedWithTheWholeText) {
+    const std::string text(kLength, '7');
+    try {
+        (void)TextToFloat(text);
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'" + text + "' is not a valid floating point value");
+    }
+    // Trailing zeros are mantissa digits too: far more than the extended range holds.
+    EXPECT_THROW((void)TextToFloat("1." + std::string(kLength, '0')), EConvertError);
+}
+
+TEST_F(LongText, ZerosSpacesAndTinyValuesAreAccepted) {
+    ExpectSameDouble(TextToFloat(std::string(kLength, '0')), 0.0);
+    ExpectSameDouble(TextToFloat(std::string(kLength, ' ') + "1" + std::string(kLength, ' ')), 1.0);
+    ExpectSameDouble(TextToFloat("-0." + std::string(kLength, '0') + "1e4999"), -0.0);
+}
+
+TEST(IntToText, PlainDecimal) {
+    EXPECT_EQ(IntToText(0), "0");
+    EXPECT_EQ(IntToText(7), "7");
+    EXPECT_EQ(IntToText(255), "255");
+    EXPECT_EQ(IntToText(-1), "-1");
+    EXPECT_EQ(IntToText(LLONG_MIN), "-9223372036854775808");
+}
+
+} // namespace
+} // namespace pigmavel
