@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Writes the fuzzers' seed corpora: the cases of the unit-test tables, as files named after them.
+
+Run from anywhere; rewrites fuzz/corpus/TextToFloat/ and fuzz/corpus/RybColorToRgb/.
+"""
+import struct
+import sys
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+
+# (name, text): valid, invalid and boundary texts of the number-text tests.
+TEXTS = [
+    ("plain", "0.5"), ("spaces-around", " 0.5 "), ("many-spaces", "     12     "),
+    ("leading-dot", ".5"), ("trailing-dot", "5."), ("lone-separator", "."),
+    ("lone-separator-exponent", "-.e7"), ("plus", "+1.25"), ("minus", "-1.25"),
+    ("minus-zero", "-0"), ("minus-zero-point-zero", "-0.000"), ("exponent-no-digits", "1e"),
+    ("exponent-plus-no-digits", "1e+"), ("exponent-minus-no-digits", "1E-"),
+    ("upper-exponent", "2.5E3"), ("negative-exponent", "25e-1"),
+    ("exponent-leading-zeros", "1e0000000000000000000000000002"),
+    ("largest-negative-exponent", "1e-4999"), ("zero-huge-exponent", "0e4999"),
+    ("typed-amount", "0.33"), ("leading-zeros", "000000000000000000000000000000000000000000001.5"),
+    ("spaces-after-exponent", "1e2  "),
+    ("tie-to-even", "1.00000000000000011102230246251565404236316680908203125"),
+    ("above-tie", "1.00000000000000011102230246251565404236316680908203126"),
+    ("largest-double", "1.7976931348623157e308"), ("beyond-double", "1.7976931348623159e308"),
+    ("smallest-subnormal", "4.9406564584124654e-324"),
+    ("above-half-subnormal", "2.4703282292062328e-324"),
+    ("below-half-subnormal", "2.4703282292062327e-324"),
+    ("negative-underflow", "-1e-400"), ("exact-decimal", "123456789012345678"),
+    ("overflow", "1e400"), ("negative-overflow", "-1e309"), ("extended-range", "1e4931"),
+    ("empty", ""), ("only-spaces", "   "), ("comma", "0,5"), ("leading-tab", "\t0.5"),
+    ("trailing-tab", "0.5\t"), ("no-break-space", "\u00a00.5"), ("line-break", "0.5\n"),
+    ("lone-plus", "+"), ("lone-minus", "-"), ("space-after-sign", "- 1"), ("two-signs", "+-1"),
+    ("space-before-exponent", "1 e5"), ("space-in-exponent", "1e 5"),
+    ("second-separator", "1.2.3"), ("exponent-without-mantissa", "e5"),
+    ("exponent-two-signs", "1e+-5"), ("letters", "abc"), ("trailing-letter", "1x"),
+    ("hex", "0x10"), ("infinity", "INF"), ("not-a-number", "NAN"), ("thousands", "1,000"),
+    ("underscore", "1_000"), ("embedded-nul", "1\0" "2"), ("exponent-5000", "1e5000"),
+    ("exponent-minus-5000", "1e-5000"), ("zero-exponent-5000", "0e5000"),
+    ("exponent-zeros-then-5000", "1e0005000"), ("exponent-4999", "1e4999"),
+    ("beyond-extended-negative", "-2e4932"), ("exponent-499", "1e499"),
+    ("exponent-4990", "7e-4990"), ("right-to-left-mark", "\u200f0.5"), ("emoji", "0.5\U0001F3A8"),
+]
+
+
+def extended_limit_digits():
+    """(2^65 - 1) * 2^16319, the smallest value that overflows the 80-bit extended format."""
+    return str((2**65 - 1) * 2**16319)
+
+
+def long_texts():
+    limit = extended_limit_digits()  # 4933 digits
+    below = limit[:-1] + str(int(limit[-1]) - 1)
+    return [
+        ("mantissa-at-extended-limit", limit),
+        ("mantissa-just-below-extended-limit", below),
+        ("mantissa-4934-digits", "1" + "0" * 4933 + "e-9000"),
+        ("value-at-extended-limit", "0." + limit + "e4933"),
+        ("many-fraction-zeros", "0." + "0" * 3000 + "1e3000"),
+        ("long-halfway", "9007199254740993" + "0" * 700 + "e-700"),
+    ]
+
+
+# (name, red, yellow, blue): the colour-model test rows.
+AMOUNTS = [
+    ("white", 0, 0, 0), ("dark-brown", 1, 1, 1), ("blue-corner", 0, 0, 1),
+    ("purple-halves", 1, 0, 1), ("mean-of-corners", 0.5, 0.5, 0.5), ("worked-example", 1, 0.5, 0),
+    ("just-above-half", 0, 1, 0.5), ("green-below-half", 0.33, 0.99, 0),
+    ("ease-one", -0.5, -0.5, -0.5), ("ease-zero", 1.5, 1.5, 1.5), ("negative-wraps", -1, 0, 0),
+    ("positive-wraps", 2, 0, 0), ("tie-to-even", -1, 1, 0), ("invalid-op", 100, 100, 100),
+    ("overflow", 1e5, 1e5, 1e5), ("below-single", 1e-46, 1e-46, 1e-46),
+    ("first-invalid-red", 2.62e5, 0, 0), ("first-invalid-blue", 0, 0, 2.79e5),
+    ("first-overflow", 5.54e12, 0, 0), ("equal-invalid", 54.8, 54.8, 54.8),
+    ("equal-overflow", 1.89e4, 1.89e4, 1.89e4), ("nan", float("nan"), 0, 0),
+    ("infinity", 0, float("inf"), 0), ("beyond-single", 0, 0, 1e39),
+]
+
+
+def write(folder, name, data):
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(data)
+
+
+def main():
+    sys.set_int_max_str_digits(0)
+    texts = HERE / "TextToFloat"
+    for name, text in TEXTS + long_texts():
+        write(texts, name, text.encode("utf-8"))
+    colours = HERE / "RybColorToRgb"
+    for control, environment in ((0, ""), (0x46, "-unmasked-upward-53"), (0x39, "-flags-downward-24-ftz")):
+        for name, red, yellow, blue in AMOUNTS:
+            # The second triple follows a failed call with the tie case, the most fragile row.
+            data = bytes([control]) + struct.pack("<6d", red, yellow, blue, -1, 1, 0)
+            write(colours, name + environment, data)
+
+
+if __name__ == "__main__":
+    main()
