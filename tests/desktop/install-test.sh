@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, checks what landed there (desktop entry,
+# AppStream metadata, icons, man pages), then builds and runs a small program of someone
+# else's against the installed library with find_package(Pigmavel).
+#   install-test.sh BUILD-DIR SOURCE-DIR [EXTRA-CXX-FLAGS]
+set -uo pipefail
+build=${1:?build folder} source=${2:?source folder} flags=${3:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; echo "FAIL: cmake --install" >&2; exit 1; }
+
+id=io.github.pigmavel.Pigmavel
+for path in bin/pigmavel-convert share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+    share/icons/hicolor/scalable/apps/$id.svg share/man/man1/pigmavel.1.gz \
+    share/man/man1/pigmavel-convert.1.gz include/pigmavel/color/ColorCube.hpp \
+    lib/cmake/Pigmavel/PigmavelConfig.cmake; do
+    [[ -f $prefix/$path ]] || fail "not installed: $path"
+done
+for size in 16 32 48 64 128; do
+    icon=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
+    # A PNG's width and height are the big-endian words at bytes 16 and 20.
+    dims=$(od -An -tu1 -j16 -N8 "$icon" 2>/dev/null | tr -s ' ')
+    [[ $dims == " 0 0 0 $size 0 0 0 $size" ]] || fail "icon ${size}x$size has the header [$dims]"
+done
+for page in "$prefix"/share/man/man1/*.1.gz; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+    [[ -z $warnings ]] || fail "$(basename "$page"): $warnings"
+done
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate-tree --no-net "$prefix" >"$work/tree.log" 2>&1 ||
+        { cat "$work/tree.log"; fail "appstreamcli validate-tree"; }
+else
+    echo "note: appstreamcli missing (Debian package appstream); the installed tree is not validated"
+fi
+
+cmake -S "$source/tests/desktop/consumer" -B "$work/consumer" -G Ninja \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$flags" >"$work/consumer.log" 2>&1 &&
+    cmake --build "$work/consumer" >>"$work/consumer.log" 2>&1 ||
+    { cat "$work/consumer.log"; fail "the consumer did not configure and build"; }
+if [[ -x $work/consumer/consumer ]]; then
+    got=$("$work/consumer/consumer")
+    want=$'155 116 73\n\'0,5\' is not a valid floating point value.'
+    [[ $got == "$want" ]] || fail "the consumer printed [$got]"
+fi
+
+((failures == 0)) || exit 1
+echo "install: tree complete, consumer built with find_package(Pigmavel) and ran"
