@@ -27,10 +27,14 @@ for size in 16 32 48 64 128; do
     dims=$(od -An -tu1 -j16 -N8 "$icon" 2>/dev/null | tr -s ' ')
     [[ $dims == " 0 0 0 $size 0 0 0 $size" ]] || fail "icon ${size}x$size has the header [$dims]"
 done
-for page in "$prefix"/share/man/man1/*.1.gz; do
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
-    [[ -z $warnings ]] || fail "$(basename "$page"): $warnings"
-done
+if command -v man >/dev/null; then
+    for page in "$prefix"/share/man/man1/*.1.gz; do
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+        [[ -z $warnings ]] || fail "$(basename "$page"): $warnings"
+    done
+else
+    echo "note: man is missing (Debian package man-db); the man pages are not checked"
+fi
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate-tree --no-net "$prefix" >"$work/tree.log" 2>&1 ||
         { cat "$work/tree.log"; fail "appstreamcli validate-tree"; }
