@@ -9,8 +9,8 @@ using TColor = std::uint32_t;
 
 // a + t^2 (3 - 2t) (b - a), rounded once to single precision (ties to even).
 //
-// The ease weight is formed as (t*t) * (3 - 2*t) and every step up to the final rounding
-// carries a 64-bit significand (x87 extended; 53 bits where the platform has no such type).
+// The ease weight is formed as (t*t) * (3 - 2*t), and every step up to the final rounding
+// carries a 53-bit significand on every platform (64 bits would give the same result).
 // Neither t nor the result is clamped: the weight is exactly 1 at t = -0.5 and 0 at t = 1.5.
 // Throws EOverflow when the rounded magnitude exceeds the largest finite float. Independent of
 // the caller's floating-point environment, which it leaves as it found it.

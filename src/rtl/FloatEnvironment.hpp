@@ -1,14 +1,79 @@
 #pragma once
 
 #include <cfenv>
+#include <cstdint>
 
 namespace pigmavel::detail {
 
 // Runs the enclosed arithmetic in the default floating-point environment: round to nearest
 // with ties to even, every exception masked, on x86 the x87 unit at its full 64-bit
-// significand and SSE without flush-to-zero. The caller's environment, its status flags
-// included, is put back on every exit, a thrown error too, so a call neither depends on what
-// the caller set nor leaves a trace in it.
+// significand and SSE without flush-to-zero or denormals-are-zero. The caller's environment,
+// its status flags included, is put back on every exit, a thrown error too, so a call neither
+// depends on what the caller set nor leaves a trace in it.
+//
+// On x86 the registers are read and written directly: fegetenv and fesetenv save and load the
+// whole x87 environment, which costs more than the conversion it protects. A register is only
+// written when it differs from what the code needs or from what the caller had.
+#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
+class DefaultFloatEnvironment {
+public:
+    DefaultFloatEnvironment() noexcept {
+        __asm__ volatile("fnstcw %0" : "=m"(callerControl_));
+        __asm__ volatile("fnstsw %0" : "=am"(callerStatus_));
+        __asm__ volatile("stmxcsr %0" : "=m"(callerMxcsr_));
+        if ((callerStatus_ & kX87Flags) != 0) {
+            // Flags can only be put back by loading a whole x87 environment.
+            __asm__ volatile("fnstenv %0" : "=m"(callerX87_));
+        }
+        if (callerControl_ != kX87Default) {
+            __asm__ volatile("fldcw %0" : : "m"(kX87Default) : "memory");
+        }
+        if ((callerMxcsr_ & ~kSseFlags) != kMxcsrDefault) {
+            __asm__ volatile("ldmxcsr %0" : : "m"(kMxcsrDefault) : "memory");
+        }
+    }
+
+    ~DefaultFloatEnvironment() {
+        std::uint16_t status = 0;
+        __asm__ volatile("fnstsw %0" : "=am"(status) : : "memory");
+        if ((callerStatus_ & kX87Flags) != 0) {
+            __asm__ volatile("fldenv %0" : : "m"(callerX87_) : "memory");
+        } else {
+            if ((status & kX87Flags) != 0) {
+                __asm__ volatile("fnclex" : : : "memory");
+            }
+            if (callerControl_ != kX87Default) {
+                __asm__ volatile("fldcw %0" : : "m"(callerControl_) : "memory");
+            }
+        }
+        std::uint32_t mxcsr = 0;
+        __asm__ volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+        if (mxcsr != callerMxcsr_) {
+            __asm__ volatile("ldmxcsr %0" : : "m"(callerMxcsr_) : "memory");
+        }
+    }
+
+    DefaultFloatEnvironment(const DefaultFloatEnvironment&) = delete;
+    DefaultFloatEnvironment& operator=(const DefaultFloatEnvironment&) = delete;
+
+private:
+    // x87: all exceptions masked, 64-bit precision, round to nearest. SSE: all masked, round to
+    // nearest, no flush-to-zero, no denormals-are-zero.
+    static constexpr std::uint16_t kX87Default = 0x037F;
+    static constexpr std::uint16_t kX87Flags = 0x003F;
+    static constexpr std::uint32_t kMxcsrDefault = 0x1F80;
+    static constexpr std::uint32_t kSseFlags = 0x003F;
+
+    struct X87Environment {
+        std::uint8_t bytes[28];
+    };
+
+    std::uint16_t callerControl_ = 0;
+    std::uint16_t callerStatus_ = 0;
+    std::uint32_t callerMxcsr_ = 0;
+    X87Environment callerX87_{};
+};
+#else
 class DefaultFloatEnvironment {
 public:
     DefaultFloatEnvironment() noexcept {
@@ -22,5 +87,14 @@ public:
 private:
     std::fenv_t saved_{};
 };
+#endif
+
+// Keeps the compiler from moving the computation of `value` across the environment switch:
+// after this, the value is only known to have come from memory, and it must be complete
+// before the next volatile statement.
+template <class T>
+inline void Pin(T& value) noexcept {
+    __asm__ volatile("" : "+m"(value) : : "memory");
+}
 
 } // namespace pigmavel::detail

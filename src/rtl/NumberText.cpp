@@ -4,6 +4,7 @@
 #include "rtl/ExtendedLimit.hpp"
 #include "rtl/FloatEnvironment.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <stdexcept>
@@ -16,6 +17,10 @@ char DecimalSeparator = '.';
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The pieces of an accepted text. The mantissa's digits are two runs of the text, `whole`
 // before the separator and `fraction` after it.
@@ -112,12 +117,39 @@ double TextToFloat(std::string_view text) {
         throw EConvertError(text);
     }
 
-    std::string digits;
-    digits.reserve(static_cast<std::size_t>(count) + 8);
-    digits.append(whole);
-    digits.append(fraction);
-    if ((count == detail::kExtendedLimitDigits && !detail::BelowExtendedLimit(digits)) ||
-        (valuePoint == detail::kExtendedLimitDigits && !detail::BelowExtendedLimit(digits))) {
+    // Typed amounts take Clinger's fast path: at most 15 digits are exact in a double, so are
+    // the powers of ten up to 10^22, and one multiplication or division of exact operands
+    // rounds once, correctly, to nearest even.
+    if (const std::int64_t scale = valuePoint - count; count <= 15 && scale >= -22 && scale <= 22) {
+        std::uint64_t mantissa = 0;
+        for (const char digit : whole) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit - '0');
+        }
+        for (const char digit : fraction) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit - '0');
+        }
+        const double power = kPowersOfTen[scale < 0 ? -scale : scale];
+        double magnitude = static_cast<double>(mantissa);
+        {
+            const detail::DefaultFloatEnvironment environment;
+            detail::Pin(magnitude);
+            magnitude = scale < 0 ? magnitude / power : magnitude * power;
+            detail::Pin(magnitude);
+        }
+        return scanned.negative ? -magnitude : magnitude;
+    }
+
+    // The significant digits, then "e" and the power of ten, in one piece for from_chars: on
+    // the stack for typed amounts, on the heap for long mantissas (at most 4933 digits here).
+    std::string heap;
+    char stack[64];
+    const std::size_t size = static_cast<std::size_t>(count) + 24;
+    char* const normalised = size <= sizeof stack ? stack : (heap.resize(size), heap.data());
+    char* end = std::copy(fraction.begin(), fraction.end(),
+                          std::copy(whole.begin(), whole.end(), normalised));
+    const std::string_view digits(normalised, static_cast<std::size_t>(count));
+    if ((count == detail::kExtendedLimitDigits || valuePoint == detail::kExtendedLimitDigits) &&
+        !detail::BelowExtendedLimit(digits)) {
         throw EConvertError(text);
     }
 
@@ -129,17 +161,15 @@ double TextToFloat(std::string_view text) {
         return zero;
     }
 
-    const std::int64_t scale = valuePoint - count; // value = digits * 10^scale
-    digits += 'e';
-    char buffer[24];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, scale);
-    digits.append(buffer, written.ptr);
+    *end++ = 'e';
+    end = std::to_chars(end, normalised + size, valuePoint - count).ptr; // digits * 10^(p - k)
 
     double magnitude = 0.0;
     std::from_chars_result parsed{};
     {
+        // libstdc++ rounds in the current rounding mode: make it the default one.
         const detail::DefaultFloatEnvironment environment;
-        parsed = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+        parsed = std::from_chars(normalised, end, magnitude);
     }
     if (parsed.ec == std::errc::result_out_of_range) {
         // GCC's from_chars leaves the value unset on underflow to 0 as on overflow.
@@ -148,7 +178,7 @@ double TextToFloat(std::string_view text) {
         }
         return zero;
     }
-    if (parsed.ec != std::errc{} || parsed.ptr != digits.data() + digits.size()) {
+    if (parsed.ec != std::errc{} || parsed.ptr != end) {
         throw std::logic_error("TextToFloat: normalised digits not read whole");
     }
     return scanned.negative ? -magnitude : magnitude;
