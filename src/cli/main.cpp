@@ -7,7 +7,10 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    // RunConvert flushes the output itself before a read could block; the usual tie would
+    // flush before every line and cost one write per line.
     std::ios::sync_with_stdio(false);
+    std::cin.tie(nullptr);
     try {
         const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
         return pigmavel::cli::RunConvert(arguments, std::cin, std::cout, std::cerr);
