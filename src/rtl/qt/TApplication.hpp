@@ -33,7 +33,7 @@ public:
 
     // The title for an executable file name: the name without directory, cut at its first dot,
     // the first character as it is and the rest in lower case ("SAMPLE.EXE" -> "Sample",
-    // "/usr/bin/pigmavel" -> "Pigmavel").
+    // "/usr/bin/pigmavel" -> "pigmavel").
     static QString TitleFromFileName(const QString& fileName);
 
     // The title of this run; the caption of every error box.

@@ -1,0 +1,558 @@
+// The main form driven through real Qt events on the offscreen platform: layout at 96 dpi and
+// scaled, keyboard and focus, the swatch's pixels, the error box, accessibility names.
+#include "rtl/qt/TApplication.hpp"
+#include "ui/TForm1.hpp"
+#include "ui/TImage.hpp"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+using pigmavel::TApplication;
+using pigmavel::TForm1;
+
+namespace {
+
+struct Geometry {
+    int left, top, width, height;
+};
+
+QColor Pixel(const QImage& image, int x, int y) {
+    return image.pixelColor(x, y);
+}
+
+// Closes every modal box that opens while it lives and remembers what the boxes said.
+class BoxCloser {
+public:
+    BoxCloser() {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            ++count;
+            text = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            buttons = box->buttons().size();
+            textFormat = box->textFormat();
+            box->button(QMessageBox::Ok)->click();
+        });
+        timer_.start(5);
+    }
+
+    int count = 0;
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qsizetype buttons = 0;
+    Qt::TextFormat textFormat = Qt::AutoText;
+
+private:
+    QTimer timer_;
+};
+
+// A widget whose mouse press throws, to reach the application object's notify().
+class ThrowingWidget : public QWidget {
+protected:
+    void mousePressEvent(QMouseEvent*) override { throw std::runtime_error("Mouse trouble"); }
+};
+
+} // namespace
+
+class TForm1Test : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form_;
+
+    // A shown, active form at 96 dpi with the focus where the program puts it.
+    void Open(int pixelsPerInch = 96) {
+        form_ = std::make_unique<TForm1>(pixelsPerInch);
+        form_->show();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    QWidget* Focused() const { return QApplication::focusWidget(); }
+
+    void Type(QLineEdit* edit, const QString& text) {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    void Fill(const QString& red, const QString& yellow, const QString& blue) {
+        form_->Edit1->setText(red);
+        form_->Edit2->setText(yellow);
+        form_->Edit3->setText(blue);
+    }
+
+    QStringList Outputs() const {
+        return {form_->Edit4->text(), form_->Edit5->text(), form_->Edit6->text()};
+    }
+
+    QImage Swatch() const { return form_->Image1->grab().toImage(); }
+
+private Q_SLOTS:
+    void cleanup() { form_.reset(); }
+
+    void layout_data() {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Geometry>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+
+        const QColor red(255, 0, 0), yellow(255, 255, 0), blue(0, 0, 255), green(0, 128, 0);
+        const QColor none;
+        // 96 dpi: DejaVu Sans 11 px, line height 13, the stored layout as it is. Labels fit
+        // their bold caption (R and B 8 px wide, G 9) and the fields are 13 + 8 high.
+        QTest::newRow("96 Label1") << 96 << "Label1" << Geometry{10, 14, 8, 13} << "R" << red;
+        QTest::newRow("96 Label2") << 96 << "Label2" << Geometry{10, 36, 8, 13} << "Y" << yellow;
+        QTest::newRow("96 Label3") << 96 << "Label3" << Geometry{10, 58, 8, 13} << "B" << blue;
+        QTest::newRow("96 Edit1") << 96 << "Edit1" << Geometry{30, 8, 50, 21} << "" << red;
+        QTest::newRow("96 Edit2") << 96 << "Edit2" << Geometry{30, 32, 50, 21} << "" << yellow;
+        QTest::newRow("96 Edit3") << 96 << "Edit3" << Geometry{30, 56, 50, 21} << "" << blue;
+        QTest::newRow("96 Image1") << 96 << "Image1" << Geometry{96, 8, 70, 70} << "" << none;
+        QTest::newRow("96 Label4") << 96 << "Label4" << Geometry{184, 10, 8, 13} << "R" << red;
+        QTest::newRow("96 Label5") << 96 << "Label5" << Geometry{184, 36, 9, 13} << "G" << green;
+        QTest::newRow("96 Label6") << 96 << "Label6" << Geometry{184, 58, 8, 13} << "B" << blue;
+        QTest::newRow("96 Edit4") << 96 << "Edit4" << Geometry{200, 8, 50, 21} << "" << red;
+        QTest::newRow("96 Edit5") << 96 << "Edit5" << Geometry{200, 32, 50, 21} << "" << green;
+        QTest::newRow("96 Edit6") << 96 << "Edit6" << Geometry{200, 56, 50, 21} << "" << blue;
+        QTest::newRow("96 Button1") << 96 << "Button1" << Geometry{94, 88, 75, 25} << "To RGB" << none;
+
+        // 120 dpi: the window font becomes 11 * 120/96 = 13.75 -> 14 px, line height T = 16,
+        // so edges scale by 16/13: Image1 96..166 -> 118..204 (118.15, 204.3), 8..78 -> 10..96.
+        // Own fonts: 11 px is 6.6 -> 7 pt at 120 dpi, times 16/13 = 8.6 -> 9 pt = 15 px, line
+        // height 18, so a field is 26 high and a bold R 12 px wide.
+        QTest::newRow("120 Label1") << 120 << "Label1" << Geometry{12, 17, 12, 18} << "R" << red;
+        QTest::newRow("120 Edit1") << 120 << "Edit1" << Geometry{37, 10, 61, 26} << "" << red;
+        QTest::newRow("120 Edit3") << 120 << "Edit3" << Geometry{37, 69, 61, 26} << "" << blue;
+        QTest::newRow("120 Image1") << 120 << "Image1" << Geometry{118, 10, 86, 86} << "" << none;
+        QTest::newRow("120 Label4") << 120 << "Label4" << Geometry{226, 12, 12, 18} << "R" << red;
+        QTest::newRow("120 Edit4") << 120 << "Edit4" << Geometry{246, 10, 62, 26} << "" << red;
+        QTest::newRow("120 Button1") << 120 << "Button1" << Geometry{116, 108, 92, 31} << "To RGB" << none;
+    }
+
+    void layout() {
+        QFETCH(int, dpi);
+        QFETCH(QString, name);
+        QFETCH(Geometry, geometry);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        TForm1 form(dpi);
+
+        auto* control = form.findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->geometry(), QRect(geometry.left, geometry.top, geometry.width, geometry.height));
+        QCOMPARE(control->font().family(), QStringLiteral("DejaVu Sans"));
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->text(), text);
+            QVERIFY(label->font().bold());
+            QCOMPARE(label->palette().color(QPalette::Active, QPalette::WindowText), colour);
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+            QVERIFY(label->buddy() != nullptr);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            QCOMPARE(edit->text(), text);
+            QVERIFY(edit->font().bold());
+            QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Text), colour);
+            QVERIFY(!edit->isReadOnly());
+            // The selection of an unfocused field in an inactive window is not drawn.
+            QCOMPARE(edit->palette().color(QPalette::Inactive, QPalette::Highlight),
+                     edit->palette().color(QPalette::Inactive, QPalette::Base));
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            QCOMPARE(button->text(), text);
+            QVERIFY(!button->font().bold());
+            QCOMPARE(button->font(), form.font());
+            QVERIFY(!button->isDefault());
+        }
+    }
+
+    void window_data() {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<int>("textHeight");
+        QTest::newRow("96 dpi") << 96 << QSize(267, 127) << 13;
+        // 267 * 16/13 = 328.6, 127 * 16/13 = 156.3
+        QTest::newRow("120 dpi") << 120 << QSize(329, 156) << 16;
+    }
+
+    void window() {
+        QFETCH(int, dpi);
+        QFETCH(QSize, client);
+        QFETCH(int, textHeight);
+        TForm1 form(dpi);
+
+        QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Pigmavel"));
+        QCOMPARE(form.TextHeight(), textHeight);
+        QCOMPARE(form.size(), client);
+        QCOMPARE(form.minimumSize(), client);
+        QCOMPARE(form.maximumSize(), client);
+        QCOMPARE(form.pos(), QPoint(192, 114));
+        const Qt::WindowFlags flags = form.windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+        QVERIFY(!form.windowIcon().isNull());
+        QVERIFY(!form.isVisible());
+
+        const QList<QWidget*> controls = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(controls.size(), 14);
+        for (const QWidget* control : controls) {
+            QVERIFY2(form.rect().contains(control->geometry()), qPrintable(control->objectName()));
+        }
+    }
+
+    void titleRule_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("upper case with extension") << "SAMPLE.EXE" << "Sample";
+        QTest::newRow("path") << "/usr/local/bin/PIGMAVEL" << "Pigmavel";
+        QTest::newRow("first dot cuts") << "PigMAVEL.x86_64.bin" << "Pigmavel";
+        QTest::newRow("lower-case name stays") << "pigmavel" << "pigmavel";
+        QTest::newRow("first character kept") << "sAMPLE" << "sample";
+        QTest::newRow("one character") << "Q.exe" << "Q";
+        QTest::newRow("non-ASCII") << QStringLiteral("ÉCOLE.EXE") << QStringLiteral("École");
+        QTest::newRow("leading dot") << ".hidden" << "";
+    }
+
+    void titleRule() {
+        QFETCH(QString, file);
+        QFETCH(QString, title);
+        QCOMPARE(TApplication::TitleFromFileName(file), title);
+    }
+
+    void applicationTitleIsTheExecutablesName() {
+        QCOMPARE(TApplication::Instance()->Title(),
+                 TApplication::TitleFromFileName(QCoreApplication::applicationFilePath()));
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QCOMPARE(QApplication::windowIcon().availableSizes().value(0), QSize(32, 32));
+    }
+
+    void startState() {
+        Open();
+        QCOMPARE(Focused(), form_->Edit1);
+        for (const QLineEdit* edit : form_->findChildren<QLineEdit*>()) {
+            QVERIFY(edit->text().isEmpty());
+        }
+        const QImage swatch = Swatch();
+        QCOMPARE(swatch.size(), QSize(70, 70));
+        QCOMPARE(Pixel(swatch, 0, 0), QColor(Qt::black));
+        QCOMPARE(Pixel(swatch, 68, 68), QColor(Qt::black));
+        QCOMPARE(Pixel(swatch, 34, 34), QColor(Qt::white));
+        QCOMPARE(Pixel(swatch, 69, 20), QColor(Qt::white));
+    }
+
+    void tabOrderWraps() {
+        Open();
+        const QList<QWidget*> forward{form_->Edit2, form_->Edit3, form_->Button1, form_->Edit4,
+                                      form_->Edit5, form_->Edit6, form_->Edit1};
+        for (QWidget* expected : forward) {
+            QTest::keyClick(Focused(), Qt::Key_Tab);
+            QCOMPARE(Focused(), expected);
+        }
+        const QList<QWidget*> backward{form_->Edit6, form_->Edit5, form_->Edit4, form_->Button1,
+                                       form_->Edit3, form_->Edit2, form_->Edit1};
+        for (QWidget* expected : backward) {
+            QTest::keyClick(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(Focused(), expected);
+        }
+    }
+
+    void arrowsOnTheButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("Right") << int(Qt::Key_Right) << "Edit4";
+        QTest::newRow("Down") << int(Qt::Key_Down) << "Edit4";
+        QTest::newRow("Left") << int(Qt::Key_Left) << "Edit3";
+        QTest::newRow("Up") << int(Qt::Key_Up) << "Edit3";
+    }
+
+    void arrowsOnTheButton() {
+        QFETCH(int, key);
+        QFETCH(QString, target);
+        Open();
+        form_->Button1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form_->Button1, Qt::Key(key));
+        QCOMPARE(Focused()->objectName(), target);
+    }
+
+    // Which keys convert, and where: 0.5 everywhere gives 155, 116, 73 when one does.
+    void keysThatConvert_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("converts");
+        QTest::newRow("Enter in Edit1") << "Edit1" << int(Qt::Key_Return) << 0 << false;
+        QTest::newRow("Enter in Edit3") << "Edit3" << int(Qt::Key_Return) << 0 << false;
+        QTest::newRow("keypad Enter in Edit2") << "Edit2" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+        QTest::newRow("Enter in Edit5") << "Edit5" << int(Qt::Key_Return) << 0 << false;
+        QTest::newRow("Escape in Edit1") << "Edit1" << int(Qt::Key_Escape) << 0 << false;
+        QTest::newRow("F1 in Edit1") << "Edit1" << int(Qt::Key_F1) << 0 << false;
+        QTest::newRow("Enter on Button1") << "Button1" << int(Qt::Key_Return) << 0 << true;
+        QTest::newRow("keypad Enter on Button1") << "Button1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Space on Button1") << "Button1" << int(Qt::Key_Space) << 0 << true;
+        QTest::newRow("Shift+Enter on Button1") << "Button1" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl+Enter on Button1") << "Button1" << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Alt+Enter on Button1") << "Button1" << int(Qt::Key_Return) << int(Qt::AltModifier) << false;
+        QTest::newRow("Escape on Button1") << "Button1" << int(Qt::Key_Escape) << 0 << false;
+        QTest::newRow("F1 on Button1") << "Button1" << int(Qt::Key_F1) << 0 << false;
+    }
+
+    void keysThatConvert() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, converts);
+        Open();
+        Fill(QStringLiteral("0.5"), QStringLiteral("0.5"), QStringLiteral("0.5"));
+        auto* target = form_->findChild<QWidget*>(focus);
+        target->setFocus(Qt::TabFocusReason);
+
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QVERIFY(form_->isVisible());
+        const QStringList expected = converts ? QStringList{QStringLiteral("155"), QStringLiteral("116"), QStringLiteral("73")}
+                                              : QStringList{QString(), QString(), QString()};
+        QCOMPARE(Outputs(), expected);
+        QCOMPARE(Pixel(Swatch(), 34, 34), converts ? QColor(155, 116, 73) : QColor(Qt::white));
+        QCOMPARE(Focused(), target);
+    }
+
+    void tabThreeTimesThenEnterConverts() {
+        Open();
+        QTest::keyClicks(Focused(), QStringLiteral("1"));
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+        QTest::keyClicks(Focused(), QStringLiteral("0.5"));
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+        QTest::keyClicks(Focused(), QStringLiteral("0"));
+        QTest::keyClick(Focused(), Qt::Key_Return);
+        QCOMPARE(Outputs(), (QStringList{QString(), QString(), QString()}));
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+        QCOMPARE(Focused(), form_->Button1);
+        QTest::keyClick(Focused(), Qt::Key_Return);
+        QCOMPARE(Outputs(), (QStringList{QStringLiteral("255"), QStringLiteral("64"), QStringLiteral("0")}));
+    }
+
+    void buttonIsEmphasisedOnlyWithFocus() {
+        Open();
+        QVERIFY(form_->Button1->autoDefault());
+        QVERIFY(!form_->Button1->isDefault());
+        form_->Button1->setFocus(Qt::TabFocusReason);
+        QVERIFY(form_->Button1->isDefault());
+        form_->Edit4->setFocus(Qt::TabFocusReason);
+        QVERIFY(!form_->Button1->isDefault());
+    }
+
+    void tabSelectsAllButAClickDoesNot() {
+        Open();
+        form_->Edit2->setText(QStringLiteral("0.25"));
+        QTest::keyClick(form_->Edit1, Qt::Key_Tab);
+        QCOMPARE(Focused(), form_->Edit2);
+        QCOMPARE(form_->Edit2->selectedText(), QStringLiteral("0.25"));
+        QTest::keyClicks(form_->Edit2, QStringLiteral("7"));
+        QCOMPARE(form_->Edit2->text(), QStringLiteral("7"));
+
+        form_->Edit5->setText(QStringLiteral("123"));
+        QTest::mouseClick(form_->Edit5, Qt::LeftButton, {}, QPoint(4, form_->Edit5->height() / 2));
+        QCOMPARE(Focused(), form_->Edit5);
+        QVERIFY(!form_->Edit5->hasSelectedText());
+        QVERIFY(!form_->Edit2->hasSelectedText());
+    }
+
+    void clickConvertsAndFillsTheSwatch() {
+        Open();
+        Fill(QStringLiteral("0.5"), QStringLiteral(" 0.5 "), QStringLiteral("0.5"));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(Focused(), form_->Button1);
+        QCOMPARE(Outputs(), (QStringList{QStringLiteral("155"), QStringLiteral("116"), QStringLiteral("73")}));
+
+        const QImage swatch = Swatch();
+        const QColor inside(155, 116, 73);
+        for (int i = 0; i <= 69; ++i) {
+            const QColor frame = (i <= 68) ? QColor(Qt::black) : QColor(Qt::white);
+            QCOMPARE(Pixel(swatch, i, 0), frame);
+            QCOMPARE(Pixel(swatch, 0, i), frame);
+            QCOMPARE(Pixel(swatch, i, 68), frame);
+            QCOMPARE(Pixel(swatch, 68, i), frame);
+            QCOMPARE(Pixel(swatch, 69, i), QColor(Qt::white));
+            QCOMPARE(Pixel(swatch, i, 69), QColor(Qt::white));
+        }
+        for (int y = 1; y <= 67; y += 11) {
+            for (int x = 1; x <= 67; x += 11) {
+                QCOMPARE(Pixel(swatch, x, y), inside);
+            }
+        }
+        QCOMPARE(Pixel(swatch, 67, 67), inside);
+
+        // Hidden and shown again, the swatch is repainted from its picture.
+        form_->hide();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QCOMPARE(Pixel(Swatch(), 34, 34), inside);
+    }
+
+    void scaledSwatchKeepsItsFrameAndStaysWhiteBeyond() {
+        Open(120);
+        Fill(QStringLiteral("1"), QStringLiteral("0.5"), QStringLiteral("0"));
+        form_->Button1->click();
+        const QImage swatch = Swatch();
+        QCOMPARE(swatch.size(), QSize(86, 86));
+        QCOMPARE(Pixel(swatch, 68, 68), QColor(Qt::black));
+        QCOMPARE(Pixel(swatch, 67, 67), QColor(255, 64, 0));
+        for (int i = 69; i < 86; ++i) {
+            QCOMPARE(Pixel(swatch, i, 30), QColor(Qt::white));
+            QCOMPARE(Pixel(swatch, 30, i), QColor(Qt::white));
+            QCOMPARE(Pixel(swatch, i, i), QColor(Qt::white));
+        }
+    }
+
+    void typedOutputStaysUntilTheNextSuccess() {
+        Open();
+        Type(form_->Edit5, QStringLiteral("hand"));
+        Fill(QStringLiteral("0"), QStringLiteral("x"), QStringLiteral("0"));
+        {
+            BoxCloser closer;
+            QTest::mouseClick(form_->Button1, Qt::LeftButton);
+            QCOMPARE(closer.count, 1);
+        }
+        QCOMPARE(form_->Edit5->text(), QStringLiteral("hand"));
+        form_->Edit2->setText(QStringLiteral("0"));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(Outputs(), (QStringList{QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("255")}));
+    }
+
+    // One box per failed click with the first error's text and a full stop, nothing in the
+    // window changed, the focus back on the button, and the next click works.
+    void errorBox_data() {
+        QTest::addColumn<QString>("red");
+        QTest::addColumn<QString>("yellow");
+        QTest::addColumn<QString>("blue");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("comma") << "0,5" << "0.5" << "0.5" << "'0,5' is not a valid floating point value.";
+        QTest::newRow("tab kept in the message") << "\t0.5" << "0.5" << "0.5" << "'\t0.5' is not a valid floating point value.";
+        QTest::newRow("empty") << "" << "0.5" << "0.5" << "'' is not a valid floating point value.";
+        QTest::newRow("blanks kept") << "  " << "0.5" << "0.5" << "'  ' is not a valid floating point value.";
+        QTest::newRow("only the first error") << "0.5" << "x" << "y" << "'x' is not a valid floating point value.";
+        QTest::newRow("overflow before later fields") << "1e400" << "" << "z" << "Floating point overflow.";
+        QTest::newRow("invalid operation") << "100" << "100" << "100" << "Invalid floating point operation.";
+        QTest::newRow("markup shown as text") << "<b>1</b>" << "0" << "0" << "'<b>1</b>' is not a valid floating point value.";
+        QTest::newRow("non-ASCII repeated") << QStringLiteral("0\u00A05") << "0" << "0"
+                                           << QStringLiteral("'0\u00A05' is not a valid floating point value.");
+    }
+
+    void errorBox() {
+        QFETCH(QString, red);
+        QFETCH(QString, yellow);
+        QFETCH(QString, blue);
+        QFETCH(QString, message);
+        Open();
+        Fill(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"));
+        form_->Button1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form_->Button1, Qt::Key_Space);
+        const QStringList before{QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("0")};
+        QCOMPARE(Outputs(), before);
+        Fill(red, yellow, blue);
+
+        BoxCloser closer;
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+
+        QCOMPARE(closer.count, 1);
+        QCOMPARE(closer.text, message);
+        QCOMPARE(closer.title, TApplication::Instance()->Title());
+        QCOMPARE(closer.icon, QMessageBox::Critical);
+        QCOMPARE(closer.buttons, 1);
+        QCOMPARE(closer.textFormat, Qt::PlainText);
+        QCOMPARE(Outputs(), before);
+        QCOMPARE(Pixel(Swatch(), 34, 34), QColor(255, 255, 0));
+        QCOMPARE(form_->Edit1->text(), red);
+        QTRY_COMPARE(Focused(), form_->Button1);
+
+        Fill(QStringLiteral("0.5"), QStringLiteral("0.5"), QStringLiteral("0.5"));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(closer.count, 1);
+        QCOMPARE(Outputs(), (QStringList{QStringLiteral("155"), QStringLiteral("116"), QStringLiteral("73")}));
+    }
+
+    void errorLeavingAnEventHandlerReachesTheBox() {
+        ThrowingWidget widget;
+        widget.resize(40, 40);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        BoxCloser closer;
+        QTest::mouseClick(&widget, Qt::LeftButton);
+        QCOMPARE(closer.count, 1);
+        QCOMPARE(closer.text, QStringLiteral("Mouse trouble."));
+    }
+
+    void accessibleNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("accessibleName");
+        QTest::newRow("Edit1") << "Edit1" << "Red amount";
+        QTest::newRow("Edit2") << "Edit2" << "Yellow amount";
+        QTest::newRow("Edit3") << "Edit3" << "Blue amount";
+        QTest::newRow("Edit4") << "Edit4" << "Red component";
+        QTest::newRow("Edit5") << "Edit5" << "Green component";
+        QTest::newRow("Edit6") << "Edit6" << "Blue component";
+        QTest::newRow("Button1") << "Button1" << "To RGB";
+        QTest::newRow("Image1") << "Image1" << "Colour swatch";
+    }
+
+    void accessibleNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, accessibleName);
+        TForm1 form(96);
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(form.findChild<QWidget*>(name));
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->text(QAccessible::Name), accessibleName);
+    }
+
+    void labelsAreTheFieldsBuddiesWithoutAccelerators() {
+        TForm1 form(96);
+        const QList<QPair<QLabel*, QLineEdit*>> pairs{
+            {form.Label1, form.Edit1}, {form.Label2, form.Edit2}, {form.Label3, form.Edit3},
+            {form.Label4, form.Edit4}, {form.Label5, form.Edit5}, {form.Label6, form.Edit6}};
+        for (const auto& [label, edit] : pairs) {
+            QCOMPARE(label->buddy(), edit);
+            QVERIFY(!label->text().contains(QLatin1Char('&')));
+        }
+    }
+
+    void swatchDescribesItsColour() {
+        Open();
+        QAccessibleInterface* image = QAccessible::queryAccessibleInterface(form_->Image1);
+        QCOMPARE(image->role(), QAccessible::Graphic);
+        QCOMPARE(image->text(QAccessible::Description), QStringLiteral("RGB 255, 255, 255"));
+        Fill(QStringLiteral("0.5"), QStringLiteral("0.5"), QStringLiteral("0.5"));
+        form_->Button1->click();
+        QCOMPARE(image->text(QAccessible::Description), QStringLiteral("RGB 155, 116, 73"));
+    }
+};
+
+Q_DECLARE_METATYPE(Geometry)
+
+int main(int argc, char* argv[]) {
+    TApplication application(argc, argv);
+    TForm1Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TForm1Test.moc"
