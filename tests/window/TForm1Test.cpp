@@ -24,10 +24,6 @@ using pigmavel::TForm1;
 
 namespace {
 
-struct Geometry {
-    int left, top, width, height;
-};
-
 QColor Pixel(const QImage& image, int x, int y) {
     return image.pixelColor(x, y);
 }
@@ -63,10 +59,12 @@ private:
     QTimer timer_;
 };
 
-// A widget whose mouse press throws, to reach the application object's notify().
-class ThrowingWidget : public QWidget {
+// An object whose handler of a posted event throws, to reach the application object's
+// notify(). (Not a widget: an exception unwinding through the widget event delivery of a Qt
+// built without exceptions skips Qt's own clean-up, which LeakSanitizer reports.)
+class ThrowingObject : public QObject {
 protected:
-    void mousePressEvent(QMouseEvent*) override { throw std::runtime_error("Mouse trouble"); }
+    void customEvent(QEvent*) override { throw std::runtime_error("Event trouble"); }
 };
 
 } // namespace
@@ -111,7 +109,7 @@ private Q_SLOTS:
     void layout_data() {
         QTest::addColumn<int>("dpi");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<Geometry>("geometry");
+        QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QColor>("colour");
 
@@ -119,45 +117,45 @@ private Q_SLOTS:
         const QColor none;
         // 96 dpi: DejaVu Sans 11 px, line height 13, the stored layout as it is. Labels fit
         // their bold caption (R and B 8 px wide, G 9) and the fields are 13 + 8 high.
-        QTest::newRow("96 Label1") << 96 << "Label1" << Geometry{10, 14, 8, 13} << "R" << red;
-        QTest::newRow("96 Label2") << 96 << "Label2" << Geometry{10, 36, 8, 13} << "Y" << yellow;
-        QTest::newRow("96 Label3") << 96 << "Label3" << Geometry{10, 58, 8, 13} << "B" << blue;
-        QTest::newRow("96 Edit1") << 96 << "Edit1" << Geometry{30, 8, 50, 21} << "" << red;
-        QTest::newRow("96 Edit2") << 96 << "Edit2" << Geometry{30, 32, 50, 21} << "" << yellow;
-        QTest::newRow("96 Edit3") << 96 << "Edit3" << Geometry{30, 56, 50, 21} << "" << blue;
-        QTest::newRow("96 Image1") << 96 << "Image1" << Geometry{96, 8, 70, 70} << "" << none;
-        QTest::newRow("96 Label4") << 96 << "Label4" << Geometry{184, 10, 8, 13} << "R" << red;
-        QTest::newRow("96 Label5") << 96 << "Label5" << Geometry{184, 36, 9, 13} << "G" << green;
-        QTest::newRow("96 Label6") << 96 << "Label6" << Geometry{184, 58, 8, 13} << "B" << blue;
-        QTest::newRow("96 Edit4") << 96 << "Edit4" << Geometry{200, 8, 50, 21} << "" << red;
-        QTest::newRow("96 Edit5") << 96 << "Edit5" << Geometry{200, 32, 50, 21} << "" << green;
-        QTest::newRow("96 Edit6") << 96 << "Edit6" << Geometry{200, 56, 50, 21} << "" << blue;
-        QTest::newRow("96 Button1") << 96 << "Button1" << Geometry{94, 88, 75, 25} << "To RGB" << none;
+        QTest::newRow("96 Label1") << 96 << "Label1" << QRect(10, 14, 8, 13) << "R" << red;
+        QTest::newRow("96 Label2") << 96 << "Label2" << QRect(10, 36, 8, 13) << "Y" << yellow;
+        QTest::newRow("96 Label3") << 96 << "Label3" << QRect(10, 58, 8, 13) << "B" << blue;
+        QTest::newRow("96 Edit1") << 96 << "Edit1" << QRect(30, 8, 50, 21) << "" << red;
+        QTest::newRow("96 Edit2") << 96 << "Edit2" << QRect(30, 32, 50, 21) << "" << yellow;
+        QTest::newRow("96 Edit3") << 96 << "Edit3" << QRect(30, 56, 50, 21) << "" << blue;
+        QTest::newRow("96 Image1") << 96 << "Image1" << QRect(96, 8, 70, 70) << "" << none;
+        QTest::newRow("96 Label4") << 96 << "Label4" << QRect(184, 10, 8, 13) << "R" << red;
+        QTest::newRow("96 Label5") << 96 << "Label5" << QRect(184, 36, 9, 13) << "G" << green;
+        QTest::newRow("96 Label6") << 96 << "Label6" << QRect(184, 58, 8, 13) << "B" << blue;
+        QTest::newRow("96 Edit4") << 96 << "Edit4" << QRect(200, 8, 50, 21) << "" << red;
+        QTest::newRow("96 Edit5") << 96 << "Edit5" << QRect(200, 32, 50, 21) << "" << green;
+        QTest::newRow("96 Edit6") << 96 << "Edit6" << QRect(200, 56, 50, 21) << "" << blue;
+        QTest::newRow("96 Button1") << 96 << "Button1" << QRect(94, 88, 75, 25) << "To RGB" << none;
 
         // 120 dpi: the window font becomes 11 * 120/96 = 13.75 -> 14 px, line height T = 16,
         // so edges scale by 16/13: Image1 96..166 -> 118..204 (118.15, 204.3), 8..78 -> 10..96.
         // Own fonts: 11 px is 6.6 -> 7 pt at 120 dpi, times 16/13 = 8.6 -> 9 pt = 15 px, line
         // height 18, so a field is 26 high and a bold R 12 px wide.
-        QTest::newRow("120 Label1") << 120 << "Label1" << Geometry{12, 17, 12, 18} << "R" << red;
-        QTest::newRow("120 Edit1") << 120 << "Edit1" << Geometry{37, 10, 61, 26} << "" << red;
-        QTest::newRow("120 Edit3") << 120 << "Edit3" << Geometry{37, 69, 61, 26} << "" << blue;
-        QTest::newRow("120 Image1") << 120 << "Image1" << Geometry{118, 10, 86, 86} << "" << none;
-        QTest::newRow("120 Label4") << 120 << "Label4" << Geometry{226, 12, 12, 18} << "R" << red;
-        QTest::newRow("120 Edit4") << 120 << "Edit4" << Geometry{246, 10, 62, 26} << "" << red;
-        QTest::newRow("120 Button1") << 120 << "Button1" << Geometry{116, 108, 92, 31} << "To RGB" << none;
+        QTest::newRow("120 Label1") << 120 << "Label1" << QRect(12, 17, 12, 18) << "R" << red;
+        QTest::newRow("120 Edit1") << 120 << "Edit1" << QRect(37, 10, 61, 26) << "" << red;
+        QTest::newRow("120 Edit3") << 120 << "Edit3" << QRect(37, 69, 61, 26) << "" << blue;
+        QTest::newRow("120 Image1") << 120 << "Image1" << QRect(118, 10, 86, 86) << "" << none;
+        QTest::newRow("120 Label4") << 120 << "Label4" << QRect(226, 12, 12, 18) << "R" << red;
+        QTest::newRow("120 Edit4") << 120 << "Edit4" << QRect(246, 10, 62, 26) << "" << red;
+        QTest::newRow("120 Button1") << 120 << "Button1" << QRect(116, 108, 92, 31) << "To RGB" << none;
     }
 
     void layout() {
         QFETCH(int, dpi);
         QFETCH(QString, name);
-        QFETCH(Geometry, geometry);
+        QFETCH(QRect, geometry);
         QFETCH(QString, text);
         QFETCH(QColor, colour);
         TForm1 form(dpi);
 
         auto* control = form.findChild<QWidget*>(name);
         QVERIFY(control != nullptr);
-        QCOMPARE(control->geometry(), QRect(geometry.left, geometry.top, geometry.width, geometry.height));
+        QCOMPARE(control->geometry(), geometry);
         QCOMPARE(control->font().family(), QStringLiteral("DejaVu Sans"));
         if (auto* label = qobject_cast<QLabel*>(control)) {
             QCOMPARE(label->text(), text);
@@ -493,14 +491,15 @@ private Q_SLOTS:
     }
 
     void errorLeavingAnEventHandlerReachesTheBox() {
-        ThrowingWidget widget;
-        widget.resize(40, 40);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        Open();
+        form_->Edit2->setFocus(Qt::OtherFocusReason);
+        ThrowingObject object;
         BoxCloser closer;
-        QTest::mouseClick(&widget, Qt::LeftButton);
-        QCOMPARE(closer.count, 1);
-        QCOMPARE(closer.text, QStringLiteral("Mouse trouble."));
+        QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
+        QTRY_COMPARE(closer.count, 1);
+        QCOMPARE(closer.text, QStringLiteral("Event trouble."));
+        QCOMPARE(closer.title, TApplication::Instance()->Title());
+        QTRY_COMPARE(Focused(), form_->Edit2);
     }
 
     void accessibleNames_data() {
@@ -546,8 +545,6 @@ private Q_SLOTS:
         QCOMPARE(image->text(QAccessible::Description), QStringLiteral("RGB 155, 116, 73"));
     }
 };
-
-Q_DECLARE_METATYPE(Geometry)
 
 int main(int argc, char* argv[]) {
     TApplication application(argc, argv);

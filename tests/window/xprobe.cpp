@@ -86,17 +86,7 @@ int Usage() {
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 3) {
-        return Usage();
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        std::fputs("xprobe: cannot open the display\n", stderr);
-        return 2;
-    }
+int Run(Display* display, int argc, char** argv) {
     const std::string command = argv[1];
     if (command == "pixel" && argc == 4) {
         std::printf("%06lx\n", RootPixel(display, Arg(argv, 2), Arg(argv, 3)));
@@ -145,4 +135,20 @@ int main(int argc, char** argv) {
         return 0;
     }
     return Usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        return Usage();
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fputs("xprobe: cannot open the display\n", stderr);
+        return 2;
+    }
+    const int status = Run(display, argc, argv);
+    XCloseDisplay(display);
+    return status;
 }
