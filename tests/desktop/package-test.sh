@@ -30,6 +30,13 @@ if grep -qF ' ./usr/bin/pigmavel' <<<"$(grep -v pigmavel-convert <<<"$contents")
     [[ $depends == *libqt6widgets6* ]] || fail "the window is packaged but Depends lacks Qt: [$depends]"
 fi
 
+# What apt would do with it on this machine, without doing it.
+if command -v apt-get >/dev/null; then
+    apt-get -s -q install "$deb" >"$work/apt.log" 2>&1 ||
+        { cat "$work/apt.log"; fail "apt-get cannot install the package (simulated)"; }
+    grep -q '^Inst pigmavel ' "$work/apt.log" || { cat "$work/apt.log"; fail "apt-get would not install it"; }
+fi
+
 if command -v lintian >/dev/null; then
     # Errors fail the test; warnings are shown for the reader.
     lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
