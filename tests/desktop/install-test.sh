@@ -27,6 +27,17 @@ for size in 16 32 48 64 128; do
     dims=$(od -An -tu1 -j16 -N8 "$icon" 2>/dev/null | tr -s ' ')
     [[ $dims == " 0 0 0 $size 0 0 0 $size" ]] || fail "icon ${size}x$size has the header [$dims]"
 done
+# The menu entry starts an installed program and names an installed icon.
+entry=$prefix/share/applications/$id.desktop
+exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry" 2>/dev/null)
+icon_name=$(sed -n 's/^Icon=//p' "$entry" 2>/dev/null)
+[[ -n $exec_name && ( -x $prefix/bin/$exec_name || $exec_name == pigmavel ) ]] ||
+    fail "the entry starts [$exec_name], which is not installed"
+[[ $icon_name == "$id" ]] || fail "the entry names the icon [$icon_name], not $id"
+if [[ $exec_name == pigmavel && ! -x $prefix/bin/pigmavel ]]; then
+    echo "note: the window is not built here (PIGMAVEL_WINDOW off), so the entry's program is missing"
+fi
+
 if command -v man >/dev/null; then
     for page in "$prefix"/share/man/man1/*.1.gz; do
         warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
