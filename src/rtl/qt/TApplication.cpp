@@ -4,11 +4,18 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <stdexcept>
 
@@ -22,6 +29,51 @@ class UnknownError : public std::runtime_error {
 public:
     UnknownError() : std::runtime_error("Unknown error") {}
 };
+
+// Qt sizes a message box to its whole text, however long: the 32,767 characters a field holds
+// make a box many screens high, its OK button out of reach. A text that could grow taller than
+// half the screen is shown instead in a read-only pane that wraps anywhere and scrolls, so the
+// box keeps to the screen and the text stays whole (the box's text() is unchanged). The label
+// wraps at word boundaries, or anywhere once the box reaches its widest; both heights are taken
+// at a third of the screen's width, narrower than the label ever is.
+void KeepOnScreen(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const QScreen* screen = box.screen();
+    if (label == nullptr || grid == nullptr || screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const int width = available.width() / 3;
+    const int anywhere = QFontMetrics(label->font())
+                             .boundingRect(QRect(0, 0, width, INT_MAX), Qt::TextWrapAnywhere,
+                                           label->text())
+                             .height();
+    const bool wordWrap = label->wordWrap();
+    label->setWordWrap(true);
+    const int atWords = label->heightForWidth(width);
+    label->setWordWrap(wordWrap);
+    if (std::max(anywhere, atWords) <= available.height() / 2) {
+        return;
+    }
+    int row = 0;
+    int column = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
+    grid->removeWidget(label);
+    label->hide();
+    auto* pane = new QPlainTextEdit(label->text(), &box);
+    pane->setObjectName(QStringLiteral("ErrorTextPane"));
+    pane->setReadOnly(true);
+    pane->setFrameShape(QFrame::NoFrame);
+    pane->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    pane->viewport()->setAutoFillBackground(false);
+    pane->setMinimumSize(available.width() / 2, available.height() / 3);
+    pane->setMaximumHeight(available.height() / 2);
+    grid->addWidget(pane, row, column, rowSpan, columnSpan);
+}
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
@@ -110,6 +162,7 @@ void TApplication::ShowException(const std::exception& error) {
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    KeepOnScreen(box);
     box.exec();
 
     if (window) {
