@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -155,6 +157,61 @@ TEST(ConvertCommand, SetsTheDecimalSeparator) {
     const Outcome run = RunWith({"0.5", "0.5", "0.5"});
     EXPECT_EQ(run.out, "155 116 73 #9b7449\n");
     EXPECT_EQ(DecimalSeparator, '.');
+}
+
+// Random streams built from pieces that matter: amounts, bad texts, spaces, CRs, empty fields
+// and wrong field counts. Whatever the mix, each input line gives one output line, a colour
+// line equals what the three amounts give as arguments, and the status follows the lines.
+TEST(ConvertCommand, RandomStreamsKeepLinesInStep) {
+    const std::vector<std::string> pieces = {
+        "0.5", " 1 ", ".", "-1", "1e-46", "100", "1e400", "1e5", "0,5", "", " ", "x", "\r", "+",
+        "2.5e-1", "7", "-0.25 ", "1e5000", "0.33"};
+    std::mt19937 rng(20261215);
+    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    for (int round = 0; round < 300; ++round) {
+        std::string input;
+        std::vector<std::vector<std::string>> lines(1 + pick(8));
+        for (auto& fields : lines) {
+            fields.resize(pick(10) < 8 ? 3 : pick(5));  // mostly three, sometimes 0 to 4
+            if (fields.empty()) {
+                fields.emplace_back();  // an empty line still holds one (empty) field
+            }
+            for (auto& field : fields) {
+                field = pieces[pick(pieces.size())];
+            }
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                input += (i ? "\t" : "") + fields[i];
+            }
+            input += '\n';
+        }
+        SCOPED_TRACE(testing::PrintToString(input));
+        const Outcome run = RunWith({}, input);
+
+        std::istringstream output(run.out);
+        std::string line;
+        int expectedStatus = kAllConverted;
+        for (const auto& fields : lines) {
+            ASSERT_TRUE(std::getline(output, line)) << "fewer output lines than input lines";
+            // A CR at the very end of a line belongs to the line end, not to the last amount.
+            std::vector<std::string> amounts = fields;
+            if (!amounts.back().empty() && amounts.back().back() == '\r') {
+                amounts.back().pop_back();
+            }
+            if (amounts.size() != 3) {
+                EXPECT_EQ(line, "error: Expected 3 tab-separated amounts, found " +
+                                    std::to_string(amounts.size()) + ".");
+                expectedStatus = kUsageError;
+                continue;
+            }
+            const Outcome single = RunWith({amounts[0], amounts[1], amounts[2]});
+            EXPECT_EQ(line + "\n", single.out);
+            if (single.status == kSomeFailed && expectedStatus == kAllConverted) {
+                expectedStatus = kSomeFailed;
+            }
+        }
+        EXPECT_FALSE(std::getline(output, line)) << "more output lines than input lines";
+        EXPECT_EQ(run.status, expectedStatus);
+    }
 }
 
 // Ten megabytes in one line: the parser is linear, and the message repeats the whole text.
