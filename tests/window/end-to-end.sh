@@ -6,7 +6,7 @@ set -euo pipefail
 
 program=$1
 xprobe=$2
-for tool in Xvfb xdotool xclip import convert; do
+for tool in Xvfb xdotool xclip xprop import convert; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed (scripts/packages-test.txt lists it)"
         exit 77
@@ -51,6 +51,16 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pigmavel$' | he
 geometry=$(xdotool getwindowgeometry "$window")
 grep -q 'Position: 192,114' <<<"$geometry" || fail "window not at 192,114: $geometry"
 grep -q 'Geometry: 267x127' <<<"$geometry" || fail "client area not 267x127: $geometry"
+
+# The hints a window manager reads: not resizable (minimum = maximum size), and of the Motif
+# functions only move and close (resize is left to the size hints), no minimise or maximise.
+hints=$(xprop -id "$window" WM_NORMAL_HINTS _MOTIF_WM_HINTS)
+grep -q 'minimum size: 267 by 127' <<<"$hints" || fail "no fixed minimum size: $hints"
+grep -q 'maximum size: 267 by 127' <<<"$hints" || fail "no fixed maximum size: $hints"
+functions=$(sed -n 's/^_MOTIF_WM_HINTS.* = \(0x[0-9a-f]*\), \(0x[0-9a-f]*\),.*/\2/p' <<<"$hints")
+[[ -n $functions ]] || fail "no _MOTIF_WM_HINTS: $hints"
+(( (functions & 0x24) == 0x24 && (functions & 0x19) == 0 )) ||
+    fail "window functions $functions: want move and close, no minimise, maximise or all"
 
 # The swatch at client (96, 8): wait until the window has painted its white inside.
 sx=$((192 + 96))

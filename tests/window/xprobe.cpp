@@ -3,9 +3,10 @@
 //
 //   xprobe pixel X Y                      prints the root window's pixel as RRGGBB
 //   xprobe wait X Y RRGGBB MS             waits up to MS ms for that colour; exit 1 on timeout
-//   xprobe launch X Y RRGGBB MS CMD...    starts CMD, prints the microseconds until (X, Y) has
-//                                         that colour, leaves CMD running, prints its pid on
-//                                         the second line
+//   xprobe launch X Y RRGGBB MS CMD...    starts CMD and prints the microseconds until (X, Y)
+//                                         has that colour, then CMD's pid; then waits for CMD
+//                                         to end and prints its exit status and its peak
+//                                         resident memory in kB
 //   xprobe click WINDOW CX CY SX SY RRGGBB MS
 //                                         presses and releases the left button at client point
 //                                         (CX, CY) of WINDOW and prints the microseconds until
@@ -20,6 +21,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -102,12 +106,20 @@ int Run(Display* display, int argc, char** argv) {
             execvp(argv[6], argv + 6);
             _exit(127);
         }
-        if (!WaitFor(display, Arg(argv, 2), Arg(argv, 3), Colour(argv[4]), Arg(argv, 5), start)) {
+        const bool painted = WaitFor(display, Arg(argv, 2), Arg(argv, 3), Colour(argv[4]), Arg(argv, 5), start);
+        if (painted) {
+            std::printf("%ld\n%d\n", Micros(start), child);
+        } else {
             std::printf("timeout\n%d\n", child);
-            return 1;
+            kill(child, SIGTERM);
         }
-        std::printf("%ld\n%d\n", Micros(start), child);
-        return 0;
+        std::fflush(stdout);
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        std::printf("%d %ld\n", WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+                    usage.ru_maxrss);
+        return painted ? 0 : 1;
     }
     if (command == "click" && argc == 9) {
         const auto window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
