@@ -1,0 +1,66 @@
+#include "color/RgbToRyb.hpp"
+
+#include "color/Cielab.hpp"
+#include "color/NearestReachable.hpp"
+#include "color/SolveAmounts.hpp"
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace pigmavel {
+namespace {
+
+TRybAnswer AnswerOf(const detail::GridAmounts& k, int decimals, TColor asked) {
+    TRybAnswer answer;
+    answer.Red = detail::GridAmount(k[0], decimals);
+    answer.Yellow = detail::GridAmount(k[1], decimals);
+    answer.Blue = detail::GridAmount(k[2], decimals);
+    answer.Color = RybColorToRgb(answer.Red, answer.Yellow, answer.Blue);
+    answer.Exact = answer.Color == asked;
+    answer.Distance = answer.Exact ? 0.0 : DeltaE2000(RgbToLab(asked), RgbToLab(answer.Color));
+    return answer;
+}
+
+} // namespace
+
+TRybAnswer RgbColorToRyb(TColor color, int decimals) {
+    if (decimals < 3 || decimals > 6) {
+        throw std::invalid_argument("RgbColorToRyb: decimals must be 3 to 6");
+    }
+    if (color > 0xFFFFFFu) {
+        throw std::invalid_argument("RgbColorToRyb: the colour's top byte must be 0");
+    }
+    // The solver costs microseconds, so it is asked even about colours outside the table: a
+    // colour at the gamut's edge that the table's sampling missed is still answered exactly.
+    if (const auto k = detail::FindGridAmounts(color, decimals)) {
+        return AnswerOf(*k, decimals, color);
+    }
+    // The nearest colour with grid amounts; the asked colour itself has none.
+    std::optional<detail::GridAmounts> found;
+    const auto hasGridAmounts = [&](TColor candidate) {
+        if (candidate == color) {
+            return false;
+        }
+        const auto k = detail::FindGridAmounts(candidate, decimals);
+        if (k) {
+            found = k;
+        }
+        return k.has_value();
+    };
+    TColor nearest = 0;
+    double distance = 0.0;
+    if (detail::NearestIndex().Nearest(color, hasGridAmounts, nearest, distance)) {
+        return AnswerOf(*found, decimals, color);
+    }
+    // Not met in practice: the grid amounts nearest to the solver's weights, with whatever
+    // colour they give.
+    const auto weights = detail::SolveWeights(color);
+    detail::GridAmounts k{};
+    for (std::size_t a = 0; a < 3; ++a) {
+        k[a] = detail::GridIndex(detail::AmountOfWeight(weights[a]), decimals);
+    }
+    return AnswerOf(k, decimals, color);
+}
+
+} // namespace pigmavel

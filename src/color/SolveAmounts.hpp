@@ -1,0 +1,35 @@
+#pragma once
+
+#include "color/ColorCube.hpp"
+
+#include <array>
+#include <optional>
+
+namespace pigmavel::detail {
+
+// Amounts as whole numbers of 10^-decimals: red, yellow, blue.
+using GridAmounts = std::array<long, 3>;
+
+// The ease weights (each in [0,1]) whose continuous trilinear colour is nearest to the byte
+// values of `target`: damped Newton from the cube's centre, then from the corners if that
+// stalls. The same target always gives the same weights.
+std::array<double, 3> SolveWeights(TColor target);
+
+// The amount t in [0,1] whose ease weight t^2 (3 - 2t) is s.
+double AmountOfWeight(double s);
+
+// Grid amounts k (each 0..10^decimals) with RybColorToRgb(k / 10^decimals) == target. Searched
+// outward from the amounts of SolveWeights in rings of growing Chebyshev radius (at most
+// `radius`), each ring in a fixed order; then with the amounts near a face put on it; then by
+// descent on the squared byte error (unless `descend` is false). The first match wins, made
+// as round as it can be amount by amount (0.5 rather than 0.499 where both give the colour);
+// empty when none is found.
+std::optional<GridAmounts> FindGridAmounts(TColor target, int decimals, int radius = 3, bool descend = true);
+
+// The grid index nearest to amount t: t * 10^decimals rounded.
+long GridIndex(double t, int decimals);
+
+// k / 10^decimals as a double: the value the text of k with `decimals` decimals parses to.
+double GridAmount(long k, int decimals);
+
+} // namespace pigmavel::detail

@@ -1,0 +1,121 @@
+// Writes the set of RGB colours that RybColorToRgb reaches from amounts in [0,1]^3.
+//
+//   pigmavel-gamut-generate STEPS FACE_STEPS OUTPUT
+//
+// The amounts are sampled on an even grid of ease weights s = t^2 (3 - 2t) rather than of
+// amounts: in the weights the cube is plain trilinear, so each channel moves by at most
+// 255 / STEPS bytes per grid step, even at the faces where the amounts' grid would crowd.
+// Every colour met is marked; with STEPS = 1024 one step moves a channel by at most a
+// quarter of a byte, so each byte triple whose cell the cube's image covers well is met.
+//
+// The map is one-to-one, so the image ends at the images of the six faces, and a cell that
+// this surface only grazes can fall between samples: each halving of the step still finds
+// thousands more. So the faces are sampled again, on their own finer grid of FACE_STEPS (8192:
+// a sixteenth of a byte), and then comes a closure: every colour next to a marked one (in one
+// channel by one) is handed to the solver, which looks for amounts with 6 decimals that give
+// it, and what it finds is marked, until a pass finds nothing new. The set is written
+// run-length encoded (see ReachableSet.hpp) and its counts printed.
+#include "color/ColorCube.hpp"
+#include "color/SolveAmounts.hpp"
+#include "color/gamut/ReachableSet.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::cerr << "usage: pigmavel-gamut-generate STEPS FACE_STEPS OUTPUT\n";
+        return 2;
+    }
+    const int steps = std::atoi(argv[1]);
+    const int faceSteps = std::atoi(argv[2]);
+    if (steps < 1 || steps > 4096 || faceSteps < 1 || faceSteps > 65536) {
+        std::cerr << "pigmavel-gamut-generate: STEPS must be 1 to 4096, FACE_STEPS 1 to 65536\n";
+        return 2;
+    }
+    const auto amounts = [](int count) {
+        std::vector<double> amount(static_cast<std::size_t>(count) + 1);
+        for (int i = 0; i <= count; ++i) {
+            amount[static_cast<std::size_t>(i)] = pigmavel::detail::AmountOfWeight(static_cast<double>(i) / count);
+        }
+        return amount;
+    };
+    pigmavel::gamut::ReachableSet set;
+    const std::vector<double> inside = amounts(steps);
+    for (const double red : inside) {
+        for (const double yellow : inside) {
+            for (const double blue : inside) {
+                set.Insert(pigmavel::RybColorToRgb(red, yellow, blue));
+            }
+        }
+    }
+    std::cout << "sampled inside: " << set.Count() << "\n" << std::flush;
+    const std::vector<double> face = amounts(faceSteps);
+    for (const double fixed : {0.0, 1.0}) {
+        for (const double u : face) {
+            for (const double v : face) {
+                set.Insert(pigmavel::RybColorToRgb(fixed, u, v));
+                set.Insert(pigmavel::RybColorToRgb(u, fixed, v));
+                set.Insert(pigmavel::RybColorToRgb(u, v, fixed));
+            }
+        }
+    }
+    std::cout << "sampled faces: " << set.Count() << "\n" << std::flush;
+
+    // The closure, colour by colour in TColor order, so the output does not depend on timing.
+    std::vector<pigmavel::TColor> frontier;
+    for (pigmavel::TColor color = 0; color < pigmavel::gamut::ReachableSet::kColors; ++color) {
+        if (set.Contains(color)) {
+            frontier.push_back(color);
+        }
+    }
+    std::vector<unsigned char> tried(pigmavel::gamut::ReachableSet::kColors, 0);
+    for (int pass = 1; !frontier.empty(); ++pass) {
+        std::vector<pigmavel::TColor> candidates;
+        for (const pigmavel::TColor color : frontier) {
+            for (int shift = 0; shift < 24; shift += 8) {
+                const unsigned byte = (color >> shift) & 0xFFu;
+                for (const int step : {-1, 1}) {
+                    if ((byte == 0 && step < 0) || (byte == 255 && step > 0)) {
+                        continue;
+                    }
+                    const pigmavel::TColor next = step < 0 ? color - (1u << shift) : color + (1u << shift);
+                    if (!set.Contains(next) && tried[next] == 0) {
+                        tried[next] = 1;
+                        candidates.push_back(next);
+                    }
+                }
+            }
+        }
+        std::sort(candidates.begin(), candidates.end());
+        frontier.clear();
+        for (const pigmavel::TColor color : candidates) {
+            if (pigmavel::detail::FindGridAmounts(color, 6, 2, false)) {
+                frontier.push_back(color);
+            }
+        }
+        for (const pigmavel::TColor color : frontier) {
+            set.Insert(color);
+        }
+        std::cout << "closure pass " << pass << ": " << candidates.size() << " tried, " << frontier.size()
+                  << " added\n" << std::flush;
+    }
+
+    const std::vector<unsigned char> encoded = set.Encode();
+    std::ofstream out(argv[3], std::ios::binary);
+    out.write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(encoded.size()));
+    if (!out) {
+        std::cerr << "pigmavel-gamut-generate: cannot write " << argv[3] << "\n";
+        return 1;
+    }
+    std::cout << "reachable colours: " << set.Count() << "\n"
+              << "encoded bytes: " << encoded.size() << "\n";
+    return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "color/gamut/ReachableSet.hpp"
+
+namespace pigmavel::gamut {
+
+// The colours RybColorToRgb gives for amounts in [0,1]^3, as written by the generator beside
+// this file (reachable.pgr, compiled into the library). Decoded on first use, once, thread-safe.
+const ReachableSet& ReachableColors();
+
+} // namespace pigmavel::gamut

@@ -1,0 +1,145 @@
+#include "color/Cielab.hpp"
+#include "color/ColorCube.hpp"
+#include "color/RgbToRyb.hpp"
+#include "color/gamut/ReachableTable.hpp"
+#include "rtl/NumberText.hpp"
+
+#include "NearestBruteForce.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using pigmavel::RgbColorToRyb;
+using pigmavel::RybColorToRgb;
+using pigmavel::TColor;
+using pigmavel::TRybAnswer;
+
+constexpr TColor Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+
+std::string Text(double amount, int decimals) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, amount);
+    return buffer;
+}
+
+// What a user does with an answer: types the printed amounts into the window, whose parser
+// turns them back into doubles, and converts.
+TColor Retyped(const TRybAnswer& answer, int decimals) {
+    return RybColorToRgb(pigmavel::TextToFloat(Text(answer.Red, decimals)),
+                         pigmavel::TextToFloat(Text(answer.Yellow, decimals)),
+                         pigmavel::TextToFloat(Text(answer.Blue, decimals)));
+}
+
+void ExpectConsistent(TColor asked, const TRybAnswer& answer, int decimals) {
+    EXPECT_EQ(Retyped(answer, decimals), answer.Color) << std::hex << asked;
+    EXPECT_EQ(answer.Exact, answer.Color == asked) << std::hex << asked;
+    for (const double amount : {answer.Red, answer.Yellow, answer.Blue}) {
+        EXPECT_GE(amount, 0.0);
+        EXPECT_LE(amount, 1.0);
+    }
+    if (answer.Exact) {
+        EXPECT_EQ(answer.Distance, 0.0);
+    } else {
+        EXPECT_EQ(answer.Distance,
+                  pigmavel::DeltaE2000(pigmavel::RgbToLab(asked), pigmavel::RgbToLab(answer.Color)));
+    }
+}
+
+// 100,000 colours drawn (seeded) from the reachable table: each answer retypes to its bytes,
+// and nearly all are exact with 3 decimals (99.8% of the table is; the rest sit at its edge).
+TEST(RgbToRyb, RoundTripOnReachableSample) {
+    const auto& table = pigmavel::gamut::ReachableColors();
+    std::mt19937 rng(20261215);
+    std::uniform_int_distribution<TColor> anyColor(0, 0xFFFFFF);
+    int sampled = 0;
+    int exact = 0;
+    while (sampled < 100'000) {
+        const TColor color = anyColor(rng);
+        if (!table.Contains(color)) {
+            continue;
+        }
+        ++sampled;
+        const TRybAnswer answer = RgbColorToRyb(color);
+        if (answer.Exact) {
+            ++exact;
+            ASSERT_EQ(Retyped(answer, 3), color) << std::hex << color;
+        }
+    }
+    EXPECT_GE(exact, 99'700);
+}
+
+TEST(RgbToRyb, NamedAndCornerColours) {
+    const struct {
+        const char* name;
+        TColor color;
+        bool exact;
+    } cases[] = {
+        {"clWhite", Rgb(255, 255, 255), true},
+        {"clRed", Rgb(255, 0, 0), true},
+        {"clYellow", Rgb(255, 255, 0), true},
+        {"clBlue", Rgb(0, 0, 255), false},
+        {"clGreen", Rgb(0, 128, 0), false},
+        {"clBlack", Rgb(0, 0, 0), false},
+        {"blue corner", Rgb(42, 95, 153), true},
+        {"green corner", Rgb(0, 168, 51), true},
+        {"purple corner", Rgb(128, 0, 128), true},
+        {"orange corner", Rgb(255, 128, 0), true},
+        {"dark brown corner", Rgb(51, 24, 0), true},
+        {"cube centre", Rgb(155, 116, 73), true},
+        {"worked example", Rgb(255, 64, 0), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TRybAnswer answer = RgbColorToRyb(c.color);
+        EXPECT_EQ(answer.Exact, c.exact);
+        ExpectConsistent(c.color, answer, 3);
+    }
+}
+
+TEST(RgbToRyb, MoreDecimalsStayOnTheirGrid) {
+    for (const TColor color : {Rgb(155, 116, 73), Rgb(200, 150, 90), Rgb(0, 255, 255)}) {
+        for (int decimals = 3; decimals <= 6; ++decimals) {
+            SCOPED_TRACE(decimals);
+            const TRybAnswer answer = RgbColorToRyb(color, decimals);
+            ExpectConsistent(color, answer, decimals);
+            double scale = 1.0;
+            for (int i = 0; i < decimals; ++i) {
+                scale *= 10.0;
+            }
+            for (const double amount : {answer.Red, answer.Yellow, answer.Blue}) {
+                EXPECT_EQ(amount, std::nearbyint(amount * scale) / scale);
+            }
+        }
+    }
+}
+
+TEST(RgbToRyb, RefusesBadArguments) {
+    EXPECT_THROW(RgbColorToRyb(0, 2), std::invalid_argument);
+    EXPECT_THROW(RgbColorToRyb(0, 7), std::invalid_argument);
+    EXPECT_THROW(RgbColorToRyb(0x01000000u), std::invalid_argument);
+}
+
+// The nearest answers for colours the cube cannot make, against an exhaustive scan of every
+// reachable colour (the search skips most of them on bounds).
+TEST(RgbToRyb, NearestMatchesExhaustiveScan) {
+    const TColor targets[] = {Rgb(0, 255, 255), Rgb(255, 0, 255), Rgb(0, 0, 255), Rgb(0, 0, 0)};
+    const auto expected = pigmavel::test::ScanNearest(targets, 3);
+    for (std::size_t i = 0; i < std::size(targets); ++i) {
+        SCOPED_TRACE(testing::Message() << std::hex << targets[i]);
+        const TRybAnswer answer = RgbColorToRyb(targets[i]);
+        EXPECT_FALSE(answer.Exact);
+        ExpectConsistent(targets[i], answer, 3);
+        EXPECT_EQ(answer.Color, expected[i].color);
+        EXPECT_EQ(answer.Distance, expected[i].distance);
+    }
+}
+
+} // namespace
