@@ -1,6 +1,7 @@
 #include "cli/ConvertCommand.hpp"
 
 #include "cli/ConvertLine.hpp"
+#include "cli/ToRybCommand.hpp"
 #include "rtl/NumberText.hpp"
 
 #include <istream>
@@ -40,7 +41,25 @@ constexpr std::string_view kHelp =
     "\n"
     "Options:\n"
     "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "  --version  show the version and exit\n"
+    "\n"
+    "Usage: pigmavel-convert --to-ryb R G B\n"
+    "       pigmavel-convert --to-ryb '#rrggbb'\n"
+    "       pigmavel-convert --to-ryb < LINES\n"
+    "\n"
+    "The other way: for an RGB colour (bytes 0 to 255, or #rrggbb; on standard input one\n"
+    "colour a line, in either form) prints amounts of red, yellow and blue, each with at\n"
+    "most three decimals:\n"
+    "  RED YELLOW BLUE exact                      these amounts give exactly this colour\n"
+    "  RED YELLOW BLUE nearest R G B dE=X.XX      the cube cannot make this colour; these\n"
+    "                                             amounts give R G B, the nearest it can\n"
+    "  error: REASON.                             the line is not a colour\n"
+    "Only about a third of all RGB colours can be mixed from the cube (none of cyan, black\n"
+    "or pure blue). The distance dE is CIEDE2000 between the two colours as sRGB in CIELAB\n"
+    "with the D65 white; about 1 is just noticeable. The first such colour in a run takes a\n"
+    "few seconds while the search over all mixable colours is prepared.\n"
+    "Exit status: 0 when every line is a colour, 1 when any is not, 2 for a usage error\n"
+    "(wrong number of arguments, or a line with neither 1 nor 3 fields).\n";
 
 constexpr std::string_view kVersion = "pigmavel-convert " PIGMAVEL_VERSION "\n";
 
@@ -115,6 +134,9 @@ int RunConvert(std::span<const std::string_view> arguments, std::istream& in, st
     if (arguments.size() == 1 && arguments[0] == "--version") {
         Write(out, kVersion);
         return Finish(out, err, kAllConverted);
+    }
+    if (!arguments.empty() && arguments[0] == "--to-ryb") {
+        return RunToRyb(arguments.subspan(1), in, out, err);
     }
     if (!arguments.empty() && arguments[0] == "--") {
         arguments = arguments.subspan(1);

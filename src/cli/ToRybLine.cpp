@@ -1,0 +1,177 @@
+#include "cli/ToRybLine.hpp"
+
+#include "rtl/NumberText.hpp"
+
+#include <cmath>
+#include <vector>
+
+namespace pigmavel::cli {
+namespace {
+
+constexpr int kDecimals = 3;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::vector<std::string_view> Fields(std::string_view text) {
+    std::vector<std::string_view> fields;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && IsBlank(text[at])) {
+            ++at;
+        }
+        const std::size_t start = at;
+        while (at < text.size() && !IsBlank(text[at])) {
+            ++at;
+        }
+        if (at > start) {
+            fields.push_back(text.substr(start, at - start));
+        }
+    }
+    return fields;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+std::string Quoted(std::string_view field, std::string_view complaint) {
+    std::string text = "\"";
+    text += field;
+    text += "\" ";
+    text += complaint;
+    return text;
+}
+
+bool ParseByte(std::string_view field, unsigned& byte) {
+    if (field.empty() || field.size() > 3) {
+        return false;
+    }
+    unsigned value = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value > 255) {
+        return false;
+    }
+    byte = value;
+    return true;
+}
+
+// k / 10^decimals in plain decimal without trailing zeros: 500 -> "0.5", 1000 -> "1".
+void AppendAmount(double amount, int decimals, std::string& out) {
+    long scale = 1;
+    for (int i = 0; i < decimals; ++i) {
+        scale *= 10;
+    }
+    const long k = std::lround(amount * static_cast<double>(scale));
+    out += IntToText(k / scale);
+    long fraction = k % scale;
+    if (fraction == 0) {
+        return;
+    }
+    int digits = decimals;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --digits;
+    }
+    const std::string text = IntToText(fraction);
+    out += '.';
+    out.append(static_cast<std::size_t>(digits) - text.size(), '0');
+    out += text;
+}
+
+} // namespace
+
+bool ParseRgbText(std::string_view text, TColor& color, std::string& problem, std::size_t& fieldCount) {
+    const std::vector<std::string_view> fields = Fields(text);
+    fieldCount = fields.size();
+    if (fields.size() == 1) {
+        const std::string_view hex = fields[0];
+        if (hex.size() != 7 || hex[0] != '#') {
+            problem = Quoted(hex, "is not a colour #rrggbb");
+            return false;
+        }
+        TColor value = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const int high = HexDigit(hex[1 + 2 * i]);
+            const int low = HexDigit(hex[2 + 2 * i]);
+            if (high < 0 || low < 0) {
+                problem = Quoted(hex, "is not a colour #rrggbb");
+                return false;
+            }
+            value |= static_cast<TColor>(high * 16 + low) << (8 * i);
+        }
+        color = value;
+        return true;
+    }
+    if (fields.size() == 3) {
+        TColor value = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+            unsigned byte = 0;
+            if (!ParseByte(fields[i], byte)) {
+                problem = Quoted(fields[i], "is not a whole number from 0 to 255");
+                return false;
+            }
+            value |= static_cast<TColor>(byte) << (8 * i);
+        }
+        color = value;
+        return true;
+    }
+    problem = "Expected R G B or #rrggbb, found ";
+    problem += IntToText(static_cast<long long>(fields.size()));
+    problem += fields.size() == 1 ? " field" : " fields";
+    return false;
+}
+
+void AppendRybLine(const TRybAnswer& answer, int decimals, std::string& out) {
+    AppendAmount(answer.Red, decimals, out);
+    out += ' ';
+    AppendAmount(answer.Yellow, decimals, out);
+    out += ' ';
+    AppendAmount(answer.Blue, decimals, out);
+    if (answer.Exact) {
+        out += " exact";
+        return;
+    }
+    out += " nearest ";
+    out += IntToText(answer.Color & 0xFFu);
+    out += ' ';
+    out += IntToText((answer.Color >> 8) & 0xFFu);
+    out += ' ';
+    out += IntToText((answer.Color >> 16) & 0xFFu);
+    // Hundredths by integer arithmetic, so no locale can change the decimal point.
+    const long hundredths = std::lround(answer.Distance * 100.0);
+    out += " dE=";
+    out += IntToText(hundredths / 100);
+    out += '.';
+    out += static_cast<char>('0' + hundredths % 100 / 10);
+    out += static_cast<char>('0' + hundredths % 10);
+}
+
+RybLineResult AppendRybConversion(std::string_view line, std::string& out) {
+    TColor color = 0;
+    std::string problem;
+    std::size_t fieldCount = 0;
+    if (!ParseRgbText(line, color, problem, fieldCount)) {
+        out += "error: ";
+        out += problem;
+        out += '.';
+        return fieldCount == 1 || fieldCount == 3 ? RybLineResult::Failed : RybLineResult::WrongShape;
+    }
+    AppendRybLine(RgbColorToRyb(color, kDecimals), kDecimals, out);
+    return RybLineResult::Converted;
+}
+
+} // namespace pigmavel::cli
