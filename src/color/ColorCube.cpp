@@ -17,7 +17,8 @@ namespace {
 // constants. Carrying 53 bits keeps all of it on SSE on x86, where switching the environment
 // costs a fraction of what the x87 unit's does, and gives the same bytes on machines without
 // an 80-bit type. (64-bit intermediates gave the same bytes and errors on ten million random
-// amounts, from the cube out to raw bit patterns.)
+// amounts, but not on every input: far out, where the bytes wrap, -0x1.0000000fcffp-1,
+// 0x1.10cp+17, -0x1p-15 gives blue 0x32 here and 0xb2 with 64 bits.)
 using Intermediate = double;
 
 // One corner colour as fractions of full intensity, red, green, blue.
