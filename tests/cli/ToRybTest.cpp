@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -175,7 +174,14 @@ TEST(ToRybCommand, NearestLineForBlack) {
     std::string red, yellow, blue, word, r, g, b, distance;
     fields >> red >> yellow >> blue >> word >> r >> g >> b >> distance;
     EXPECT_EQ(word, "nearest");
-    EXPECT_TRUE(std::regex_match(distance, std::regex(R"(dE=[0-9]+\.[0-9][0-9])"))) << distance;
+    // dE= digits, a point, exactly two digits.
+    const std::size_t point = distance.find('.');
+    ASSERT_EQ(distance.rfind("dE=", 0), 0u) << distance;
+    ASSERT_NE(point, std::string::npos) << distance;
+    EXPECT_GT(point, 3u) << distance;
+    EXPECT_EQ(distance.size(), point + 3) << distance;
+    EXPECT_EQ(distance.find_first_not_of("0123456789", 3), point) << distance;
+    EXPECT_EQ(distance.find_first_not_of("0123456789", point + 1), std::string::npos) << distance;
     const Outcome forward = RunWith({red, yellow, blue});
     EXPECT_EQ(forward.out.substr(0, forward.out.find(" #")), r + " " + g + " " + b);
 }
