@@ -4,7 +4,9 @@
 # Memory is taken after a 200-click warm-up and again at the end; the growth is reported in
 # KiB and as the ratio end / after warm-up (1.00 = no growth). A short run of the same program
 # (500 clicks) is part of ./scripts/test.
-#   bench/soak.sh [CLICKS [SEED]]     (default 10000, 1)
+#   bench/soak.sh [CLICKS [SEED [--any-character]]]     (default 10000, 1)
+# --any-character draws junk from the whole Basic Multilingual Plane: memory then grows with Qt's
+# font and glyph caches for each new character (see tests/hardening/Soak.cpp).
 # Builds window_soak without sanitizers (they hold freed memory back) in build/soak.
 set -euo pipefail
 
@@ -22,7 +24,7 @@ trap 'rm -f "$report"' EXIT
 start=$(date +%s)
 status=0
 QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0 \
-    "$build/tests/hardening/window_soak" --clicks "$clicks" --seed "$seed" \
+    "$build/tests/hardening/window_soak" --clicks "$clicks" --seed "$seed" "${@:3}" \
     >"$report" 2> >(grep -v -e propagateSizeHints -e 'OpenType support missing' >&2) || status=$?
 seconds=$(($(date +%s) - start))
 
