@@ -68,7 +68,7 @@ xprobe=$work/xprobe
 
 Xvfb -displayfd 3 -screen 0 640x400x24 -nolisten tcp -br 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+for _ in $(seq 600); do [[ -s $work/display ]] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
 export XDG_RUNTIME_DIR=$work QT_ENABLE_HIGHDPI_SCALING=0
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -82,10 +82,14 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # One start: prints "microseconds-to-first-frame peak-kB" after closing the window the way a
 # window manager does and waiting for the program to end.
 start_once() {
-    local out=$work/launch pid us window line3
+    local out pid us window line3
+    out=$(mktemp -p "$work")
     "$xprobe" launch "$fx" "$fy" "$face" 20000 "$@" >"$out" &
     local probe=$!
-    while [[ $(wc -l <"$out") -lt 2 ]]; do sleep 0.01; done
+    while [[ $(wc -l <"$out") -lt 2 ]]; do
+        kill -0 "$probe" 2>/dev/null || { echo "xprobe failed starting $1" >&2; exit 1; }
+        sleep 0.01
+    done
     us=$(sed -n 1p "$out")
     pid=$(sed -n 2p "$out")
     [[ $us != timeout ]] || { echo "no first frame from $1" >&2; exit 1; }

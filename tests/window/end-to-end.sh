@@ -33,7 +33,7 @@ fail() {
 # A free display number, chosen by Xvfb itself so parallel runs do not collide.
 Xvfb -displayfd 3 -screen 0 640x400x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     [[ -s $work/display ]] && break
     sleep 0.05
 done
