@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,9 +118,15 @@ std::string Normalised(const Parts& parts, std::string* integer) {
     return (parts.negative ? "-" : "") + *integer + "e" + std::to_string(scale);
 }
 
+// The "C" locale, whatever the process's own: "." is the only decimal point strtod reads here.
+locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return c;
+}
+
 bool OverflowsExtended(const std::string& text) {
     errno = 0;
-    const long double value = std::strtold(text.c_str(), nullptr);
+    const long double value = strtold_l(text.c_str(), nullptr, CLocale());
     return errno == ERANGE && std::isinf(value);
 }
 
@@ -160,7 +167,7 @@ Outcome Expected(std::string_view text) {
         return {Kind::Rejected, 0, {}};
     }
     errno = 0;
-    const double value = std::strtod(normalised.c_str(), nullptr);
+    const double value = strtod_l(normalised.c_str(), nullptr, CLocale());
     if (errno == ERANGE && std::isinf(value)) {
         return {Kind::Overflow, 0, {}};
     }

@@ -147,6 +147,9 @@ private Q_SLOTS:
     // Each text in each of the three fields in turn, the others holding numbers.
     void hostileCharacters() {
         QFETCH(QString, text);
+        const Expected expected = ExpectClick(text.toStdString(), "0", "0");
+        QVERIFY(!expected.converts);
+        QVERIFY(expected.boxText.endsWith(QStringLiteral("' is not a valid floating point value.")));
         const QString half = QStringLiteral("0.5");
         CheckedClick(text, half, half);
         CheckedClick(half, text, half);
