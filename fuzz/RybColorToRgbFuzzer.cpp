@@ -5,11 +5,11 @@
 // also read as three floats for CubicInterpolate. Every call must give what a reference
 // written here gives, in the default environment, and hand the environment back as it was.
 //
-// The reference follows the arithmetic of the model with the 53-bit intermediates it documents
-// (64 bits would change some results: where b - a nearly cancels a in one interpolation, and
-// bytes far outside the cube), but finds the errors the way the hardware reports them: the
+// The reference follows the arithmetic of the model plainly in long double, with the 64-bit
+// intermediates it documents (53 bits would change some results: where b - a nearly cancels a
+// in one interpolation, and bytes far outside the cube), but finds the errors the way the hardware reports them: the
 // overflow flag after each rounding to float (an infinite value counts as beyond the float
-// range too), the invalid flag after llrint's rounding of v * 255 to int64 (raised for a NaN
+// range too), the invalid flag after llrintl's rounding of v * 255 to int64 (raised for a NaN
 // as well as for a value out of range).
 // A disagreement prints both sides and aborts, which libFuzzer reports as a crash.
 
@@ -48,7 +48,7 @@ struct ReferenceError {
 };
 
 // The precision inside one interpolation and of the scaling by 255.
-using Intermediate = double;
+using Intermediate = long double;
 
 float RoundToFloat(Intermediate value) {
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -61,13 +61,13 @@ float RoundToFloat(Intermediate value) {
 
 float Interpolate(float t, float a, float b) {
     const Intermediate wide = t;
-    const Intermediate ease = (wide * wide) * (3.0 - 2.0 * wide);
+    const Intermediate ease = (wide * wide) * (3.0L - 2.0L * wide);
     return RoundToFloat(ease * (static_cast<Intermediate>(b) - a) + a);
 }
 
 std::uint32_t Byte(float v) {
     std::feclearexcept(FE_ALL_EXCEPT);
-    const long long rounded = std::llrint(static_cast<Intermediate>(v) * 255.0);
+    const long long rounded = std::llrintl(static_cast<Intermediate>(v) * 255.0L);
     if (std::fetestexcept(FE_INVALID) != 0) {
         throw ReferenceError{kInvalidOp};
     }

@@ -77,13 +77,13 @@ AMOUNTS = [
 ]
 
 
-# Inputs the fuzzer found, kept as seeds: results that hang on the 53-bit intermediates.
+# Inputs the fuzzer found, kept as seeds: results that hang on the 64-bit intermediates.
 RAW_COLOURS = [
     # CubicInterpolate(0x1.ffffp-1, 0x1.89ffp-62, 0x1.fe7ddp-126): b - a nearly cancels a, and
-    # 64-bit intermediates give the float one unit lower.
+    # 53-bit intermediates give the float one unit higher.
     ("cancellation-in-interpolation", "3080ff7f3f80ffc420e83eff"),
     # RybColorToRgb(-0x1.0000000fcffp-1, 0x1.10cp+17, -0x1p-15): far outside the cube, where
-    # 64-bit intermediates give another blue byte (0xb2 instead of 0x32).
+    # 53-bit intermediates give another blue byte (0x32 instead of 0xb2).
     ("far-out-byte-depends-on-precision",
      "4600fffc000000e0bf00000000000c014100000000000000bfbf00000010803f00f0"),
 ]
