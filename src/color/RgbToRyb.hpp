@@ -17,22 +17,28 @@ struct TRybAnswer {
 // The inverse of RybColorToRgb on the unit cube: amounts of red, yellow and blue, each with at
 // most `decimals` decimals (3 to 6), that give `color`.
 //
-// - A colour the cube reaches (about a third of all RGB colours, listed in the reachable-colour
-//   table) is solved by Newton's method on the ease weights, then the grid of 10^-decimals
-//   around the solution is searched, nearest first, for amounts that RybColorToRgb turns into
-//   exactly these bytes. With 3 decimals 99.8% of the reachable colours have such amounts.
-// - Otherwise (an unreachable colour such as cyan, black or pure blue, or a reachable one with
-//   no answer on the grid) the answer is the reachable colour nearest by CIEDE2000 (CIELAB of
-//   sRGB, D65 white, by Little CMS) that has grid amounts, with Exact false; ties go to the
-//   smaller TColor. Each candidate is confirmed the same way, so Color is always the bytes the
-//   amounts really give.
+// - First Newton's method on the ease weights (the cube is trilinear in them) gives amounts
+//   whose continuous colour is nearest to the bytes; then the grid of 10^-decimals around them
+//   is searched, nearest first, for amounts that RybColorToRgb turns into exactly these bytes,
+//   then amounts near a face are tried on it, then a descent on the byte error. A match is made
+//   as round as it stays exact (0.5 0.5 0.5 for 155 116 73). About a third of all RGB colours
+//   can be reached from the cube; of those, 99.8% have such amounts with 3 decimals.
+// - Otherwise (an unreachable colour such as cyan, black or pure blue, or one at the gamut's
+//   edge with no grid amounts) the answer is, among the colours of the reachable-colour table
+//   that have grid amounts, the one nearest by CIEDE2000 (kL = kC = kH = 1) between the two
+//   colours as sRGB in CIELAB with the D65 white, by Little CMS; ties go to the smaller
+//   TColor. Exact is then false and Distance that CIEDE2000.
 //
-// Amounts are the doubles k / 10^decimals, the values their decimal text parses to, so
-// printing them with `decimals` decimals and typing them back gives Color. Deterministic: no
-// randomness, no dependence on threads or the floating-point environment. The first call that
-// needs the nearest search builds its index (about a second, some tens of MiB, kept for the
-// process); thread-safe. Throws std::invalid_argument when decimals is outside 3..6 or the
-// colour's top byte is not 0.
+// Every answer's Color is what RybColorToRgb gives for its amounts, so Exact is never claimed
+// unless those bytes are the colour's. Amounts are the doubles k / 10^decimals, the values
+// their decimal text parses to, so printing them with `decimals` decimals and typing them back
+// gives Color. Deterministic: no randomness, no dependence on threads or timing. The first
+// call that needs the nearest search builds its index (CIELAB for all 5.5 million reachable
+// colours: a few seconds, about 90 MiB, kept for the process); thread-safe. Throws
+// std::invalid_argument when decimals is outside 3..6 or the colour's top byte is not 0, and
+// std::runtime_error if Little CMS cannot build its transform. (Fewer than 3 decimals are
+// refused: the 0.01 grid has about a million points for 5.5 million colours, so most answers
+// would be nearest ones, each found after many candidates without grid amounts.)
 TRybAnswer RgbColorToRyb(TColor color, int decimals = 3);
 
 } // namespace pigmavel

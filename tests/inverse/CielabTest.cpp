@@ -83,9 +83,15 @@ TEST(Cielab, DeltaE2000ReferencePairs) {
 TEST(NearestBounds, NeverExceedTheDifference) {
     std::mt19937 rng(11);
     std::uniform_int_distribution<TColor> anyColor(0, 0xFFFFFF);
-    for (int i = 0; i < 200'000; ++i) {
-        const TLab one = RgbToLab(anyColor(rng));
-        const TLab two = RgbToLab(anyColor(rng));
+    std::vector<TColor> colors(400'000);
+    for (TColor& color : colors) {
+        color = anyColor(rng);
+    }
+    std::vector<TLab> labs(colors.size());
+    RgbToLab(colors, labs);
+    for (std::size_t i = 0; i + 1 < labs.size(); i += 2) {
+        const TLab& one = labs[i];
+        const TLab& two = labs[i + 1];
         ASSERT_LE(pigmavel::detail::PairLowerBound(one, two), DeltaE2000(one, two))
             << one.L << " " << one.a << " " << one.b << " / " << two.L << " " << two.a << " " << two.b;
     }

@@ -15,7 +15,7 @@ using pigmavel::gamut::ReachableColors;
 using pigmavel::gamut::ReachableSet;
 
 // Printed by pigmavel-gamut-generate for the committed table.
-constexpr std::size_t kReachableCount = 5'502'381;
+constexpr std::size_t kReachableCount = 5'502'693;
 
 TEST(ReachableSet, EncodeDecodeKeepsEveryColour) {
     ReachableSet set;

@@ -76,31 +76,39 @@ TEST(RgbToRyb, RoundTripOnReachableSample) {
     EXPECT_GE(exact, 99'700);
 }
 
+// The cube's corners, its centre and the worked example come back as the round amounts that
+// make them; the named colours the cube cannot make get a consistent nearest answer.
 TEST(RgbToRyb, NamedAndCornerColours) {
     const struct {
         const char* name;
         TColor color;
         bool exact;
+        double red, yellow, blue; // when exact
     } cases[] = {
-        {"clWhite", Rgb(255, 255, 255), true},
-        {"clRed", Rgb(255, 0, 0), true},
-        {"clYellow", Rgb(255, 255, 0), true},
-        {"clBlue", Rgb(0, 0, 255), false},
-        {"clGreen", Rgb(0, 128, 0), false},
-        {"clBlack", Rgb(0, 0, 0), false},
-        {"blue corner", Rgb(42, 95, 153), true},
-        {"green corner", Rgb(0, 168, 51), true},
-        {"purple corner", Rgb(128, 0, 128), true},
-        {"orange corner", Rgb(255, 128, 0), true},
-        {"dark brown corner", Rgb(51, 24, 0), true},
-        {"cube centre", Rgb(155, 116, 73), true},
-        {"worked example", Rgb(255, 64, 0), true},
+        {"clWhite", Rgb(255, 255, 255), true, 0, 0, 0},
+        {"clRed", Rgb(255, 0, 0), true, 1, 0, 0},
+        {"clYellow", Rgb(255, 255, 0), true, 0, 1, 0},
+        {"blue corner", Rgb(42, 95, 153), true, 0, 0, 1},
+        {"green corner", Rgb(0, 168, 51), true, 0, 1, 1},
+        {"purple corner", Rgb(128, 0, 128), true, 1, 0, 1},
+        {"orange corner", Rgb(255, 128, 0), true, 1, 1, 0},
+        {"dark brown corner", Rgb(51, 24, 0), true, 1, 1, 1},
+        {"cube centre", Rgb(155, 116, 73), true, 0.5, 0.5, 0.5},
+        {"worked example", Rgb(255, 64, 0), true, 1, 0.5, 0},
+        {"clBlue", Rgb(0, 0, 255), false, 0, 0, 0},
+        {"clGreen", Rgb(0, 128, 0), false, 0, 0, 0},
+        {"clBlack", Rgb(0, 0, 0), false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TRybAnswer answer = RgbColorToRyb(c.color);
         EXPECT_EQ(answer.Exact, c.exact);
         ExpectConsistent(c.color, answer, 3);
+        if (c.exact) {
+            EXPECT_EQ(answer.Red, c.red);
+            EXPECT_EQ(answer.Yellow, c.yellow);
+            EXPECT_EQ(answer.Blue, c.blue);
+        }
     }
 }
 

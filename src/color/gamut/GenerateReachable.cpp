@@ -10,11 +10,20 @@
 //
 // The map is one-to-one, so the image ends at the images of the six faces, and a cell that
 // this surface only grazes can fall between samples: each halving of the step still finds
-// thousands more. So the faces are sampled again, on their own finer grid of FACE_STEPS (8192:
-// a sixteenth of a byte), and then comes a closure: every colour next to a marked one (in one
-// channel by one) is handed to the solver, which looks for amounts with 6 decimals that give
-// it, and what it finds is marked, until a pass finds nothing new. The set is written
-// run-length encoded (see ReachableSet.hpp) and its counts printed.
+// thousands more. So the faces are sampled again, on their own finer grid of FACE_STEPS, and
+// then comes a closure: every colour next to a marked one (in one channel by one) is handed
+// to the solver, which looks for amounts with 6 decimals that give it, and what it finds is
+// marked, until a pass finds nothing new. The set is written run-length encoded (see
+// ReachableSet.hpp) and its counts printed.
+//
+// Counts (STEPS, FACE_STEPS -> colours): 256, none: 5,458,877; 512, none: 5,484,431;
+// 1024, none: 5,493,920; 512 with faces at 4096: 5,500,638; 8192: 5,501,770; 16384:
+// 5,502,381; 32768: 5,502,693, the same with 1024 inside. The faces' gains halve with each
+// halving of their step, so some 300 colours that the surface grazes by less than about a
+// hundredth of a byte are still missing; the inverse's solver is asked about every colour
+// anyway, so it answers them when it finds amounts. The closure finds nothing more at these
+// steps (it adds 5,497 at 256 with faces at 2048). The committed table is 1024 and 32768:
+// about 4 CPU minutes.
 #include "color/ColorCube.hpp"
 #include "color/SolveAmounts.hpp"
 #include "color/gamut/ReachableSet.hpp"

@@ -120,9 +120,17 @@ TEST(FullRange, EveryColour) {
     std::sort(bounds.begin(), bounds.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
     std::printf("colours whose upper bound exceeds the lattice's worst: %zu  [%.0f s]\n", bounds.size(), Seconds(start));
 
+    // At most this many exact searches (about 10 ms each); if the bounds are too loose to
+    // finish within them, the worst is reported as a lower bound with the largest bound left.
+    constexpr std::size_t kMostSolved = 30'000;
     std::size_t solved = 0;
+    double largestLeft = 0.0;
     for (const auto& [bound, color] : bounds) {
         if (bound <= worst) {
+            break;
+        }
+        if (solved == kMostSolved) {
+            largestLeft = bound;
             break;
         }
         const pigmavel::TRybAnswer answer = pigmavel::RgbColorToRyb(color);
@@ -133,8 +141,12 @@ TEST(FullRange, EveryColour) {
             worstColor = color;
         }
     }
-    std::printf("solved exactly to certify: %zu\nworst nearest distance: dE %.4f at R %u G %u B %u  [%.0f s]\n", solved,
-                worst, worstColor & 0xFFu, (worstColor >> 8) & 0xFFu, (worstColor >> 16) & 0xFFu, Seconds(start));
+    std::printf("solved exactly to certify: %zu\nworst nearest distance: dE %.4f at R %u G %u B %u (%s)  [%.0f s]\n",
+                solved, worst, worstColor & 0xFFu, (worstColor >> 8) & 0xFFu, (worstColor >> 16) & 0xFFu,
+                largestLeft > 0.0 ? "a lower bound: not every bound was brought below it" : "certified", Seconds(start));
+    if (largestLeft > 0.0) {
+        std::printf("largest upper bound left: %.4f\n", largestLeft);
+    }
 }
 
 // Every amount with 3 decimals, 1001^3 of them, through the forward model: the colours that can
