@@ -31,7 +31,6 @@ TImage::TImage(QWidget* parent) : QWidget(parent), picture_(0, 0) {
         return true;
     }();
     static_cast<void>(factoryInstalled);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void TImage::SetBrushColor(TColor color) {

@@ -67,7 +67,12 @@ sx=$((192 + 96))
 sy=$((114 + 8))
 "$xprobe" wait $((sx + 34)) $((sy + 34)) ffffff 10000 || fail "the empty swatch was never painted"
 
-# The focus starts in Edit1.
+# The window takes the keyboard focus once it is up; then the focus is in Edit1.
+for _ in $(seq 100); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]] && break
+    sleep 0.05
+done
+[[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]] || fail "the window never took the keyboard focus"
 xdotool type --delay 30 '0.5'
 xdotool key Tab
 xdotool type --delay 30 '0.5'
