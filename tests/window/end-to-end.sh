@@ -128,4 +128,37 @@ done
 wait "$app_pid" || status=$?
 app_pid=
 [[ $status -eq 0 ]] || fail "the program ended with exit code $status: $(cat "$work/app.log")"
-echo "PASS: typed 0.5 / 0.5 / 0.5, clicked To RGB: swatch and outputs 155, 116, 73; closed with 0"
+# Once more on a 120 dpi screen (Qt reads the dpi from QT_FONT_DPI): the form scales itself by
+# 16/13 (client 329 x 156, Image1 at 118, 10 and 86 x 86), the swatch stays 69 x 69 with white
+# beyond it, and Tab three times and Enter converts.
+QT_FONT_DPI=120 "$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pigmavel$' | head -n1) ||
+    fail "no window at 120 dpi"
+geometry=$(xdotool getwindowgeometry "$window")
+grep -q 'Geometry: 329x156' <<<"$geometry" || fail "client area at 120 dpi not 329x156: $geometry"
+sx=$((192 + 118))
+sy=$((114 + 10))
+"$xprobe" wait $((sx + 34)) $((sy + 34)) ffffff 10000 || fail "the empty swatch was never painted at 120 dpi"
+for _ in $(seq 100); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]] && break
+    sleep 0.05
+done
+xdotool type --delay 30 '1'
+xdotool key Tab type --delay 30 '0.5'
+xdotool key Tab type --delay 30 '0'
+xdotool key Tab Return
+"$xprobe" wait $((sx + 34)) $((sy + 34)) ff4000 5000 || fail "Tab, Tab, Tab, Enter did not paint RGB 255, 64, 0"
+import -window root "$work/shot.png"
+expect_pixel $((sx + 67)) $((sy + 67)) 255,64,0 "swatch inside at 120 dpi"
+expect_pixel $((sx + 68)) $((sy + 68)) 0,0,0 "frame corner at 120 dpi"
+for at in 69 77 85; do
+    expect_pixel $((sx + at)) $((sy + 30)) 255,255,255 "white beyond the swatch at 120 dpi"
+    expect_pixel $((sx + 30)) $((sy + at)) 255,255,255 "white below the swatch at 120 dpi"
+done
+"$xprobe" close "$window"
+wait "$app_pid" || fail "the program at 120 dpi ended with exit code $?"
+app_pid=
+
+echo "PASS: typed 0.5 / 0.5 / 0.5, clicked To RGB: swatch and outputs 155, 116, 73; closed with 0;"\
+    "at 120 dpi the window is 329 x 156 and the swatch 69 x 69 in white"
