@@ -114,6 +114,13 @@ inline const HostileEnvironment kHostileEnvironments[] = {
     {"X87Precision53", [] { SetX87Control(kX87PrecisionMask, kX87Precision53); }},
     {"X87Precision24", [] { SetX87Control(kX87PrecisionMask, kX87Precision24); }},
     {"FlushDenormalsToZero", [] { SetMxcsr(kMxcsrFlushDenormals); }},
+    // Flags pending under a non-default control word: the x87 environment must come back whole.
+    {"FlagsRaisedPrecision53Downward",
+     [] {
+         std::fesetround(FE_DOWNWARD);
+         SetX87Control(kX87PrecisionMask, kX87Precision53);
+         std::feraiseexcept(kEveryTrap);
+     }},
     {"AllAtOnce",
      [] {
          std::fesetround(FE_UPWARD);
