@@ -3,10 +3,9 @@
 #include "color/gamut/ReachableTable.hpp"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
-#include <numeric>
 
 namespace pigmavel::detail {
 namespace {

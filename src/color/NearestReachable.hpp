@@ -22,11 +22,13 @@ struct LchBox {
 LchBox BoundsOf(std::span<const TLab> labs);
 
 // A lower bound on the CIEDE2000 from `target` to any CIELAB value in `box`. Term by term:
-//   dE00^2 = (dL/SL)^2 + x^2 + y^2 + RT*x*y,  x = dC'/SC, y = dH'/SH, |RT| <= RC * sin 60deg,
-// so dE00^2 >= (dL/SL)^2 + (1 - |RT|/2) (x^2 + y^2). Each of dL, dC', dH' is bounded below
-// and each of SL, SC, SH, RC above over the box: G lies between its values at the smallest
-// and the largest mean chroma, C' between C and (1 + G) C, the hue gap is the gap between the
-// arcs, dH' >= 2 sqrt(C'1 C'2) sin(gap / 2), and T <= 1.93 in SH.
+//   dE00^2 = (dL/SL)^2 + x^2 + y^2 + RT x y,  x = dC'/SC, y = dH'/SH,  -RC sin 60deg <= RT <= 0.
+// Each of dL, dC', dH' is bounded below and each of SL, SC, SH, RC, |RT| above over the box:
+// G lies between its values at the largest and the smallest mean chroma, C' between C and
+// (1 + G) C, dH' >= 2 sqrt(C'1 C'2) sin(gap / 2) with the gap between the two hue arcs, and T
+// (in SH) and the rotation angle (in RT) take their largest values over the arc where the mean
+// hue can lie. The x, y part is then bounded by the least of x^2 + y^2 - |RT| x y over the
+// quadrant above the lower bounds (a convex form, so at its corner or on an edge).
 double LowerBound(const TLab& target, const LchBox& box);
 
 // A lower bound on the CIEDE2000 between two CIELAB values, without its angles: what the

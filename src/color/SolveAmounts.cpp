@@ -131,16 +131,19 @@ double AmountOfWeight(double s) {
     if (s >= 1.0) {
         return 1.0;
     }
-    // The root in [0,1] of t^2 (3 - 2t) = s by the trigonometric formula, polished by Newton.
-    double t = 0.5 - std::sin(std::asin(1.0 - 2.0 * s) / 3.0);
-    for (int i = 0; i < 2; ++i) {
-        const double f = t * t * (3.0 - 2.0 * t) - s;
-        const double d = 6.0 * t * (1.0 - t);
-        if (d > 0.0) {
-            t -= f / d;
+    // Bisection on the increasing t^2 (3 - 2t): only additions and multiplications, so the
+    // same s gives the same t with any maths library. 64 halvings reach the last bit.
+    double low = 0.0;
+    double high = 1.0;
+    for (int i = 0; i < 64; ++i) {
+        const double mid = 0.5 * (low + high);
+        if (mid * mid * (3.0 - 2.0 * mid) < s) {
+            low = mid;
+        } else {
+            high = mid;
         }
     }
-    return std::clamp(t, 0.0, 1.0);
+    return 0.5 * (low + high);
 }
 
 std::array<double, 3> SolveWeights(TColor target) {

@@ -23,7 +23,7 @@
 // hundredth of a byte are still missing; the inverse's solver is asked about every colour
 // anyway, so it answers them when it finds amounts. The closure finds nothing more at these
 // steps (it adds 5,497 at 256 with faces at 2048). The committed table is 1024 and 32768:
-// about 4 CPU minutes.
+// 4 to 12 CPU minutes, with the same bytes on every run.
 #include "color/ColorCube.hpp"
 #include "color/SolveAmounts.hpp"
 #include "color/gamut/ReachableSet.hpp"
