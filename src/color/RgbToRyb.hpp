@@ -32,13 +32,17 @@ struct TRybAnswer {
 // Every answer's Color is what RybColorToRgb gives for its amounts, so Exact is never claimed
 // unless those bytes are the colour's. Amounts are the doubles k / 10^decimals, the values
 // their decimal text parses to, so printing them with `decimals` decimals and typing them back
-// gives Color. Deterministic: no randomness, no dependence on threads or timing. The first
-// call that needs the nearest search builds its index (CIELAB for all 5.5 million reachable
-// colours: a few seconds, about 90 MiB, kept for the process); thread-safe. Throws
-// std::invalid_argument when decimals is outside 3..6 or the colour's top byte is not 0, and
-// std::runtime_error if Little CMS cannot build its transform. (Fewer than 3 decimals are
-// refused: the 0.01 grid has about a million points for 5.5 million colours, so most answers
-// would be nearest ones, each found after many candidates without grid amounts.)
+// gives Color. Deterministic: no randomness, no dependence on threads or timing; exact answers
+// use only IEEE arithmetic and the forward model, so they are the same on every machine, while
+// nearest answers rank by Little CMS's CIEDE2000, whose maths-library calls could order a near
+// tie differently with another C library. The first call that needs the nearest search builds
+// its index (CIELAB for all 5.5 million reachable colours: a few seconds, about 90 MiB, kept
+// for the process); thread-safe.
+//
+// Throws std::invalid_argument when decimals is outside 3..6 or the colour's top byte is not
+// 0, and std::runtime_error if Little CMS cannot build its transform. (Fewer than 3 decimals
+// are refused: the 0.01 grid has about a million points for 5.5 million colours, so most
+// answers would be nearest ones, each found after many candidates without grid amounts.)
 TRybAnswer RgbColorToRyb(TColor color, int decimals = 3);
 
 } // namespace pigmavel
