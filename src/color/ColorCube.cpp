@@ -34,6 +34,22 @@ constexpr Rgb kCorner[2][2][2] = {
      {Rgb{1.0f, 0.5f, 0.0f}, Rgb{k0_2, k0_094, 0.0f}}},   // orange, dark brown
 };
 
+// Every step inside one interpolation carries a 64-bit significand, as on the x87 unit, and
+// the sum is rounded once to float. The same steps on doubles (53 bits) give the same float
+// except where the sum lies within a few units of its last bit of a point halfway between two
+// floats; there the rounding can go the other way (-0x1.0000000fcffp-1, 0x1.10cp+17, -0x1p-15
+// gives blue 0xB2 with 64 bits, 0x32 with 53). So a call first runs on SSE doubles, without a
+// branch, noting every interpolation whose double sum is that close to a halfway point and
+// every error; only then, for about one call in 2,700 with random amounts in the cube, one in
+// twenty on the two-decimal grid (whose round values land exactly on halfway points and on
+// zeros), and on every error, it runs again step by step in extended precision, and that run
+// is the answer.
+#if LDBL_MANT_DIG == 64
+using Extended = long double;
+#else
+using Extended = double; // no 64-bit type: the 53-bit steps are the answer
+#endif
+
 // Rounds to single precision; a magnitude beyond the largest finite float, which round to
 // nearest turns into infinity, is the overflow error.
 template <class Wide>
@@ -45,107 +61,24 @@ float ToSingle(Wide value) {
     return single;
 }
 
-// Every step inside one interpolation carries a 64-bit significand, as on the x87 unit, and
-// the sum is rounded once to float. The same steps on doubles (53 bits) give the same float
-// except where the sum lies within a few units of its last bit of a point halfway between two
-// floats, and there the rounding can go the other way (-0x1.0000000fcffp-1, 0x1.10cp+17,
-// -0x1p-15 gives blue 0xB2 with 64 bits, 0x32 with 53). So each interpolation is done on SSE
-// doubles, whose environment is cheap to switch, and done again in extended precision only
-// when the double sum is that close to a halfway point: about once in ten million steps.
-#if LDBL_MANT_DIG == 64
-using Extended = long double;
-#else
-using Extended = double; // no 64-bit type: the 53-bit result is the answer
-#endif
+// The ease weight t^2 (3 - 2t), formed as (t*t) * (3 - 2*t).
+template <class Wide>
+Wide EaseWeight(float t) {
+    const Wide wide = t;
+    return (wide * wide) * (Wide{3} - Wide{2} * wide);
+}
 
-// One axis of the interpolation: the amount and its ease weight t^2 (3 - 2t) on doubles, formed
-// as (t*t) * (3 - 2*t) once for every interpolation along that axis.
-struct Axis {
-    explicit Axis(float amount)
-        : t(amount), weight(double{t} * double{t} * (3.0 - 2.0 * double{t})) {}
-    float t;
-    double weight;
-};
-
-// Out of line and cold, so that none of its x87 work is hoisted into the common path.
-[[gnu::noinline, gnu::cold]] float BlendExtended(float t, float a, float b) {
-    const detail::DefaultFloatEnvironment environment; // the x87 unit at 64 bits, to nearest
-    const Extended wide = t;
-    const Extended weight = (wide * wide) * (Extended{3} - Extended{2} * wide);
+// a + weight * (b - a), rounded once to single precision.
+float BlendExtended(Extended weight, float a, float b) {
     Extended sum = weight * (Extended{b} - Extended{a}) + Extended{a};
     detail::Pin(sum);
     return ToSingle(sum);
 }
 
-// 2^k as a double, for k in the normal range.
-double PowerOfTwo(int k) {
-    return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
-}
-
-// Whether `sum`, which rounds to `single`, lies within `margin` of a point halfway between two
-// floats (the overflow threshold, halfway between FLT_MAX and 2^128, included), for any sum.
-// The spacing of floats next to |single| comes from its bits: 2^(e - 150) for biased exponent
-// e, 2^-149 among subnormals, half as much below a power of two. No subnormal float is
-// converted to double on the way, which costs a microcode assist on most x86 processors.
-[[gnu::noinline]] bool NearHalfwayAnywhere(double sum, float single, double margin) {
-    const double magnitude = std::fabs(sum);
-    if (std::isinf(single)) {
-        return magnitude - 0x1.ffffffp127 <= margin;
-    }
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(single) & 0x7FFFFFFFu;
-    const std::uint32_t exponent = bits >> 23;
-    const double above = PowerOfTwo(static_cast<int>(std::max(exponent, 1u)) - 150);
-    const double below = (bits & 0x7FFFFFu) == 0 && exponent > 1 ? above / 2 : above;
-    const double here = exponent == 0 ? static_cast<double>(bits) * PowerOfTwo(-149)
-                                       : static_cast<double>(std::bit_cast<float>(bits));
-    const double offset = magnitude - here; // exact: both lie within one spacing
-    const double distance = offset >= 0 ? above / 2 - offset : below / 2 + offset;
-    return distance <= margin;
-}
-
-// The same, fast for sums from 2^-126 to 2^128 in magnitude, whose floats are normal: a float
-// keeps the top 23 of a double's 52 fraction bits, so the halfway point of the float interval
-// holding the sum is the sum with the next bit set and all below it clear, and no other
-// halfway point is nearer.
-[[gnu::always_inline]] inline bool NearHalfway(double sum, float single, double margin) {
-    if (sum == 0) { // the halfway points nearest to 0 are +-2^-150
-        return margin >= 0x1p-150;
-    }
-    const auto bits = std::bit_cast<std::uint64_t>(sum);
-    const auto exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-    if (exponent < -126 || exponent > 127) {
-        return NearHalfwayAnywhere(sum, single, margin);
-    }
-    constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1;
-    const double halfway = std::bit_cast<double>((bits & ~kBelowFloat) | (std::uint64_t{1} << 28));
-    return std::fabs(sum - halfway) <= margin;
-}
-
-// a + weight * (b - a), rounded once to single precision, as with 64-bit intermediates. The
-// double steps (3 - 2t, the weight, b - a, the product, the sum) each round by at most 2^-53 of
-// their value, so the double sum is within 2^-53 (4.1 |product| + 1.1 |sum|) of the exact one
-// and the extended sum within 2^-64 times as much; the margin, 2^-50 (|product| + |sum|), is
-// more than both together.
-[[gnu::always_inline]] inline float Blend(const Axis& axis, float a, float b) {
-    const double product = axis.weight * (double{b} - double{a});
-    const double sum = product + double{a};
-    const float single = static_cast<float>(sum);
-    const double margin = 0x1p-50 * (std::fabs(product) + std::fabs(sum));
-    if constexpr (sizeof(Extended) > sizeof(double)) {
-        if (NearHalfway(sum, single, margin)) {
-            return BlendExtended(axis.t, a, b);
-        }
-    }
-    if (std::isinf(single)) {
-        throw EOverflow();
-    }
-    return single;
-}
-
 // v * 255 is exact in double (24 + 8 significant bits), as in extended, so its rounding to an
-// integer is the only one. A product of 2^63 or more in magnitude is an integer already, so comparing it
-// before the rounding bounds the rounded value too. Round to nearest is in force: llrint ties
-// to even, so -382.5 gives -382 and the byte 130.
+// integer is the only one. A product of 2^63 or more in magnitude is an integer already, so
+// comparing it before the rounding bounds the rounded value too. Round to nearest is in force:
+// llrint ties to even, so -382.5 gives -382 and the byte 130.
 std::uint8_t ChannelByte(float v) {
     const double scaled = double{v} * 255.0;
     constexpr double kInt64Bound = 0x1p63;
@@ -156,6 +89,75 @@ std::uint8_t ChannelByte(float v) {
     return static_cast<std::uint8_t>(wide & 0xFFu);
 }
 
+// The model step by step in extended precision, each error thrown at the step where it arises.
+[[gnu::noinline, gnu::cold]] TColor StepByStep(double red, double yellow, double blue) {
+    const float r = ToSingle(red);
+    const float y = ToSingle(yellow);
+    const float b = ToSingle(blue);
+    const Extended wb = EaseWeight<Extended>(b);
+    const Extended wy = EaseWeight<Extended>(y);
+    const Extended wr = EaseWeight<Extended>(r);
+    TColor color = 0;
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        const auto corner = [channel](int ri, int yi, int bi) { return kCorner[ri][yi][bi][channel]; };
+        const float e00 = BlendExtended(wb, corner(0, 0, 0), corner(0, 0, 1));
+        const float e01 = BlendExtended(wb, corner(0, 1, 0), corner(0, 1, 1));
+        const float e10 = BlendExtended(wb, corner(1, 0, 0), corner(1, 0, 1));
+        const float e11 = BlendExtended(wb, corner(1, 1, 0), corner(1, 1, 1));
+        const float f0 = BlendExtended(wy, e00, e01);
+        const float f1 = BlendExtended(wy, e10, e11);
+        const float v = BlendExtended(wr, f0, f1);
+        color |= TColor{ChannelByte(v)} << (8 * channel);
+    }
+    return color;
+}
+
+// The fast run on doubles. Each step records in `unsure` whether its result might differ from
+// the extended one or be an error; nothing branches on the data.
+class DoubleRun {
+public:
+    // Narrows an amount; an amount beyond the float range is unsure (it is an error).
+    float Narrow(double amount) {
+        const float single = static_cast<float>(amount);
+        unsure_ |= std::isinf(single);
+        return single;
+    }
+
+    // a + weight * (b - a) on doubles, rounded to float. The double steps (3 - 2t, the weight,
+    // b - a, the product, the sum) each round by at most 2^-53 of their value, so the double
+    // sum is within 2^-53 (4.1 |product| + 1.1 |sum|) of the exact one and the extended sum
+    // within 2^-64 times as much; the margin, 2^-50 (|product| + |sum|), exceeds both together.
+    // For sums from 2^-126 to 2^128, whose floats are normal, a float keeps the top 23 of the
+    // double's 52 fraction bits, so the halfway point nearest to the sum is the sum with the
+    // next bit set and all below it clear. Smaller and larger sums are unsure, but for an exact
+    // zero (a zero product added to a zero). A NaN sum is unsure too: it fails every comparison.
+    float Blend(double weight, float a, float b) {
+        const double product = weight * (double{b} - double{a});
+        const double sum = product + double{a};
+        const double magnitude = std::fabs(sum);
+        const double margin = 0x1p-50 * (std::fabs(product) + magnitude);
+        constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1;
+        const double halfway = std::bit_cast<double>(
+            (std::bit_cast<std::uint64_t>(sum) & ~kBelowFloat) | (std::uint64_t{1} << 28));
+        const bool normal = magnitude >= 0x1p-126 && magnitude < 0x1p128;
+        const bool nearHalfway = std::fabs(sum - halfway) <= margin;
+        unsure_ |= normal ? nearHalfway : margin != 0; // a zero margin: 0 + 0, exact
+        return static_cast<float>(sum);
+    }
+
+    // The channel byte; a product beyond the int64 range or a NaN is unsure (it is an error).
+    std::uint8_t Byte(float v) {
+        const double scaled = double{v} * 255.0;
+        unsure_ |= !(std::fabs(scaled) < 0x1p63);
+        return static_cast<std::uint8_t>(static_cast<std::uint64_t>(std::llrint(scaled)) & 0xFFu);
+    }
+
+    bool Unsure() const { return unsure_; }
+
+private:
+    bool unsure_ = false;
+};
+
 } // namespace
 
 float CubicInterpolate(float t, float a, float b) {
@@ -163,7 +165,11 @@ float CubicInterpolate(float t, float a, float b) {
     detail::Pin(t);
     detail::Pin(a);
     detail::Pin(b);
-    float result = Blend(Axis(t), a, b);
+    DoubleRun run;
+    float result = run.Blend(EaseWeight<double>(t), a, b);
+    if (run.Unsure()) {
+        result = BlendExtended(EaseWeight<Extended>(t), a, b);
+    }
     detail::Pin(result);
     return result;
 }
@@ -173,25 +179,33 @@ TColor RybColorToRgb(double red, double yellow, double blue) {
     detail::Pin(red);
     detail::Pin(yellow);
     detail::Pin(blue);
-    const float r = ToSingle(red);
-    const float y = ToSingle(yellow);
-    const float b = ToSingle(blue);
 
-    const Axis wb(b);
-    const Axis wy(y);
-    const Axis wr(r);
-
+    DoubleRun run;
+    const float r = run.Narrow(red);
+    const float y = run.Narrow(yellow);
+    const float b = run.Narrow(blue);
+    const double wb = EaseWeight<double>(b);
+    const double wy = EaseWeight<double>(y);
+    const double wr = EaseWeight<double>(r);
+    // The three channels side by side, one axis at a time, so that the processor overlaps them.
+    float e[3][4];
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        for (int ry = 0; ry < 4; ++ry) { // (red, yellow) = (0,0), (0,1), (1,0), (1,1)
+            e[channel][ry] = run.Blend(wb, kCorner[ry / 2][ry % 2][0][channel],
+                                       kCorner[ry / 2][ry % 2][1][channel]);
+        }
+    }
+    float f[3][2];
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        f[channel][0] = run.Blend(wy, e[channel][0], e[channel][1]);
+        f[channel][1] = run.Blend(wy, e[channel][2], e[channel][3]);
+    }
     TColor color = 0;
     for (std::size_t channel = 0; channel < 3; ++channel) {
-        const auto corner = [channel](int ri, int yi, int bi) { return kCorner[ri][yi][bi][channel]; };
-        const float e00 = Blend(wb, corner(0, 0, 0), corner(0, 0, 1));
-        const float e01 = Blend(wb, corner(0, 1, 0), corner(0, 1, 1));
-        const float e10 = Blend(wb, corner(1, 0, 0), corner(1, 0, 1));
-        const float e11 = Blend(wb, corner(1, 1, 0), corner(1, 1, 1));
-        const float f0 = Blend(wy, e00, e01);
-        const float f1 = Blend(wy, e10, e11);
-        const float v = Blend(wr, f0, f1);
-        color |= TColor{ChannelByte(v)} << (8 * channel);
+        color |= TColor{run.Byte(run.Blend(wr, f[channel][0], f[channel][1]))} << (8 * channel);
+    }
+    if (run.Unsure()) {
+        color = StepByStep(red, yellow, blue);
     }
     detail::Pin(color);
     return color;
