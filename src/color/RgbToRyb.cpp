@@ -3,6 +3,7 @@
 #include "color/Cielab.hpp"
 #include "color/NearestReachable.hpp"
 #include "color/SolveAmounts.hpp"
+#include "color/gamut/ReachableTable.hpp"
 
 #include <optional>
 #include <stdexcept>
@@ -31,9 +32,11 @@ TRybAnswer RgbColorToRyb(TColor color, int decimals) {
     if (color > 0xFFFFFFu) {
         throw std::invalid_argument("RgbColorToRyb: the colour's top byte must be 0");
     }
-    // The solver costs microseconds, so it is asked even about colours outside the table: a
-    // colour at the gamut's edge that the table's sampling missed is still answered exactly.
-    if (const auto k = detail::FindGridAmounts(color, decimals)) {
+    // The solver costs microseconds, so it is asked even about colours outside the table (a
+    // colour at the gamut's edge that the table's sampling missed is still answered exactly);
+    // its wide search, milliseconds, only about colours in it.
+    const bool listed = gamut::ReachableColors().Contains(color);
+    if (const auto k = detail::FindGridAmounts(color, decimals, 3, listed)) {
         return AnswerOf(*k, decimals, color);
     }
     // The nearest colour with grid amounts; the asked colour itself has none.

@@ -193,8 +193,9 @@ TColor ColorAt(const GridAmounts& k, int decimals) {
 
 // The grid points around `centre` in rings of growing Chebyshev radius up to `radius`, each
 // ring in a fixed order, that give `target`; the first wins.
-std::optional<GridAmounts> RingSearch(const GridAmounts& centre, long top, TColor target, int decimals, long radius) {
-    for (long ring = 0; ring <= radius; ++ring) {
+std::optional<GridAmounts> RingSearch(const GridAmounts& centre, long top, TColor target, int decimals, long radius,
+                                      long firstRing = 0) {
+    for (long ring = firstRing; ring <= radius; ++ring) {
         for (long dr = -ring; dr <= ring; ++dr) {
             for (long dy = -ring; dy <= ring; ++dy) {
                 for (long db = -ring; db <= ring; ++db) {
@@ -237,7 +238,7 @@ GridAmounts Simplest(GridAmounts k, long top, TColor target, int decimals) {
 
 } // namespace
 
-std::optional<GridAmounts> FindGridAmounts(TColor target, int decimals, int radius, bool descend) {
+std::optional<GridAmounts> FindGridAmounts(TColor target, int decimals, int radius, bool thorough) {
     const std::array<double, 3> s = SolveWeights(target);
     const long top = std::lround(kScale[static_cast<std::size_t>(decimals)]);
     GridAmounts centre{};
@@ -274,7 +275,7 @@ std::optional<GridAmounts> FindGridAmounts(TColor target, int decimals, int radi
 
     // Last, a descent on the bytes themselves: move to the neighbour that most lowers the
     // squared byte error (the first in a fixed order on ties) while one does.
-    if (!descend) {
+    if (!thorough) {
         return std::nullopt;
     }
     GridAmounts at = centre;
@@ -305,6 +306,14 @@ std::optional<GridAmounts> FindGridAmounts(TColor target, int decimals, int radi
     }
     if (error == 0) {
         return Simplest(at, top, target, decimals);
+    }
+
+    // At the gamut's edge the cell of a colour can be a thin sliver that the continuous
+    // solution misses by a dozen grid steps or more, across a plateau the descent cannot cross.
+    // Search the rings further out, up to kWideRadius (about 10^5 evaluations, a few ms).
+    constexpr long kWideRadius = 24;
+    if (auto k = RingSearch(centre, top, target, decimals, kWideRadius, radius + 1)) {
+        return Simplest(*k, top, target, decimals);
     }
     return std::nullopt;
 }
