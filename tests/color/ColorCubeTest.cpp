@@ -75,13 +75,7 @@ TEST(ColorCube, LayoutIsZeroBlueGreenRed) {
 
 // The only exact ties are v = 0.5 * odd (v * 255 = k + 0.5 needs v = (2k+1)/510 to be a
 // float), so the three cases around 0.5 come from the table's own constants.
-struct BoundaryCase {
-    const char* name;
-    double red, yellow, blue;
-    Bytes expected;
-};
-
-constexpr BoundaryCase kRoundingBoundaries[] = {
+constexpr ColorCase kRoundingBoundaries[] = {
     // Red and blue are exactly 0.5: 127.5 is a tie and goes to the even 128.
     {"TieGoesToEvenUp", 1, 0, 1, {128, 0, 128}},
     // Green is exactly -1.5: -382.5 is a tie and goes to the even -382, low byte 130, not 129.
@@ -93,14 +87,7 @@ constexpr BoundaryCase kRoundingBoundaries[] = {
     {"JustBelowHalf", 0.33, 0.99, 0, {255, 222, 0}},
 };
 
-class ColorCubeRounding : public testing::TestWithParam<BoundaryCase> {};
-
-TEST_P(ColorCubeRounding, Bytes) {
-    const BoundaryCase& c = GetParam();
-    EXPECT_EQ(Split(RybColorToRgb(c.red, c.yellow, c.blue)), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Boundaries, ColorCubeRounding, testing::ValuesIn(kRoundingBoundaries),
+INSTANTIATE_TEST_SUITE_P(Boundaries, ColorCubeTable, testing::ValuesIn(kRoundingBoundaries),
                          test::RowName());
 
 enum class Outcome { Color, Overflow, InvalidOp };
