@@ -7,10 +7,10 @@
 //
 // The reference follows the arithmetic of the model plainly in long double, with the 64-bit
 // intermediates it documents (53 bits would change some results: where b - a nearly cancels a
-// in one interpolation, and bytes far outside the cube), but finds the errors the way the hardware reports them: the
-// overflow flag after each rounding to float (an infinite value counts as beyond the float
-// range too), the invalid flag after llrintl's rounding of v * 255 to int64 (raised for a NaN
-// as well as for a value out of range).
+// in one interpolation, and bytes far outside the cube), but finds the errors the way the
+// hardware reports them: the overflow flag after each rounding to float (an infinite value
+// counts as beyond the float range too), the invalid flag after llrintl's rounding of v * 255
+// to int64 (raised for a NaN as well as for a value out of range).
 // A disagreement prints both sides and aborts, which libFuzzer reports as a crash.
 
 #include "../tests/support/HostileFloatEnvironment.hpp"
