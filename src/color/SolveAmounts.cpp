@@ -310,7 +310,32 @@ std::optional<GridAmounts> FindGridAmounts(TColor target, int decimals, int radi
 
     // At the gamut's edge the cell of a colour can be a thin sliver that the continuous
     // solution misses by a dozen grid steps or more, across a plateau the descent cannot cross.
-    // Search the rings further out, up to kWideRadius (about 10^5 evaluations, a few ms).
+    // Slivers along a face run along one amount: search out to kLineReach along each amount in
+    // turn, two steps either side in the other two (about 10^4 evaluations). Then the rings
+    // further out, up to kWideRadius (about 10^5 evaluations, a few ms).
+    constexpr long kLineReach = 80;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        const std::size_t u = (axis + 1) % 3;
+        const std::size_t v = (axis + 2) % 3;
+        for (long reach = radius + 1; reach <= kLineReach; ++reach) {
+            for (const long along : {-reach, reach}) {
+                for (long du = -2; du <= 2; ++du) {
+                    for (long dv = -2; dv <= 2; ++dv) {
+                        GridAmounts k = centre;
+                        k[axis] += along;
+                        k[u] += du;
+                        k[v] += dv;
+                        if (std::any_of(k.begin(), k.end(), [top](long x) { return x < 0 || x > top; })) {
+                            continue;
+                        }
+                        if (ColorAt(k, decimals) == target) {
+                            return Simplest(k, top, target, decimals);
+                        }
+                    }
+                }
+            }
+        }
+    }
     constexpr long kWideRadius = 24;
     if (auto k = RingSearch(centre, top, target, decimals, kWideRadius, radius + 1)) {
         return Simplest(*k, top, target, decimals);

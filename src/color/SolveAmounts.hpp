@@ -21,10 +21,10 @@ double AmountOfWeight(double s);
 // Grid amounts k (each 0..10^decimals) with RybColorToRgb(k / 10^decimals) == target. Searched
 // outward from the amounts of SolveWeights in rings of growing Chebyshev radius (at most
 // `radius`), each ring in a fixed order; then with the amounts near a face put on it; then, if
-// `thorough`, by descent on the squared byte error and in rings out to 24 (a few ms, worth it
-// for colours known to be reachable). The first match wins, made
-// as round as it can be amount by amount (0.5 rather than 0.499 where both give the colour);
-// empty when none is found.
+// `thorough`, by descent on the squared byte error, along each amount out to 80 steps, and in
+// rings out to 24 (a few ms, worth it for colours known to be reachable). The first match
+// wins, made as round as it can be amount by amount (0.5 rather than 0.499 where both give the
+// colour); empty when none is found.
 std::optional<GridAmounts> FindGridAmounts(TColor target, int decimals, int radius = 3, bool thorough = true);
 
 // The grid index nearest to amount t: t * 10^decimals rounded.
