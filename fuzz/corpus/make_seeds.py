@@ -86,6 +86,9 @@ RAW_COLOURS = [
     # 53-bit intermediates give another blue byte (0x32 instead of 0xb2).
     ("far-out-byte-depends-on-precision",
      "4600fffc000000e0bf00000000000c014100000000000000bfbf00000010803f00f0"),
+    # CubicInterpolate(0x1p50, 0, 0x1p-23) = -(2^128 - 3 * 2^77), which rounds to infinity: the
+    # overflow error (a fast path once returned -inf).
+    ("overflow-just-below-2-to-the-128", "0000008058000000000000003400ffff000000f03f0000001a1a3a1a1a1a1a1a1a1a00f03f"),
 ]
 
 

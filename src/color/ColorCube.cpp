@@ -127,10 +127,12 @@ public:
     // b - a, the product, the sum) each round by at most 2^-53 of their value, so the double
     // sum is within 2^-53 (4.1 |product| + 1.1 |sum|) of the exact one and the extended sum
     // within 2^-64 times as much; the margin, 2^-50 (|product| + |sum|), exceeds both together.
-    // For sums from 2^-126 to 2^128, whose floats are normal, a float keeps the top 23 of the
-    // double's 52 fraction bits, so the halfway point nearest to the sum is the sum with the
-    // next bit set and all below it clear. Smaller and larger sums are unsure, but for an exact
-    // zero (a zero product added to a zero). A NaN sum is unsure too: it fails every comparison.
+    // For sums from 2^-126 up to 2^128 - 2^103, whose floats are normal and finite, a float
+    // keeps the top 23 of the double's 52 fraction bits, so the halfway point nearest to the sum
+    // is the sum with the next bit set and all below it clear. Smaller and larger sums are
+    // unsure, but for an exact zero (a zero product added to a zero); 2^128 - 2^103, halfway
+    // from the largest float to 2^128, is where rounding overflows, so from there on the step
+    // is an error. A NaN sum is unsure too: it fails every comparison.
     float Blend(double weight, float a, float b) {
         const double product = weight * (double{b} - double{a});
         const double sum = product + double{a};
@@ -139,7 +141,7 @@ public:
         constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1;
         const double halfway = std::bit_cast<double>(
             (std::bit_cast<std::uint64_t>(sum) & ~kBelowFloat) | (std::uint64_t{1} << 28));
-        const bool normal = magnitude >= 0x1p-126 && magnitude < 0x1p128;
+        const bool normal = magnitude >= 0x1p-126 && magnitude < 0x1.ffffffp127;
         const bool nearHalfway = std::fabs(sum - halfway) <= margin;
         unsure_ |= normal ? nearHalfway : margin != 0; // a zero margin: 0 + 0, exact
         return static_cast<float>(sum);

@@ -144,6 +144,13 @@ TEST(ColorCubeEnvironmentAnchors, CancellationKeepsTheDocumentedPrecision) {
               (Outcome{0x1093BF6F, {}}));
 }
 
+// -(2^128 - 3 * 2^77) lies above the halfway point 2^128 - 2^103 between the largest float and
+// 2^128, so it rounds to infinity: the overflow error, not -inf (a fuzzer find).
+TEST(ColorCubeEnvironmentAnchors, InterpolationJustBelowTwoToThe128Overflows) {
+    EXPECT_EQ(Attempt([] { return CubicInterpolate(0x1p50f, 0.0f, 0x1p-23f); }), kOverflow);
+    EXPECT_EQ(Attempt([] { return CubicInterpolate(0x1p50f, 0.0f, -0x1p-23f); }), kOverflow);
+}
+
 TEST(ColorCubeEnvironmentAnchors, DefaultEnvironmentGivesTheKnownBytes) {
     for (const auto& anchor : kAnchors) {
         const auto& a = anchor.amounts;
