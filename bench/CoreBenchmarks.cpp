@@ -39,10 +39,12 @@ const std::vector<Amounts>& CubeAmounts() {
 // no environment switch. The bytes differ from the exact model for some inputs.
 TColor NaiveRybColorToRgb(double r, double y, double b) {
     static constexpr double kCorner[8][3] = {
-        {1, 1, 1},     {0.163, 0.373, 0.6}, {1, 1, 0},   {0, 0.66, 0.2},
-        {1, 0, 0},     {0.5, 0, 0.5},       {1, 0.5, 0}, {0.2, 0.094, 0},
+        {1, 1, 1}, {0.163, 0.373, 0.6}, {1, 1, 0},   {0, 0.66, 0.2},
+        {1, 0, 0}, {0.5, 0, 0.5},       {1, 0.5, 0}, {0.2, 0.094, 0},
     };
-    const auto lerp = [](double t, double a, double c) { return a + t * t * (3 - 2 * t) * (c - a); };
+    const auto lerp = [](double t, double a, double c) {
+        return a + t * t * (3 - 2 * t) * (c - a);
+    };
     TColor color = 0;
     for (int ch = 0; ch < 3; ++ch) {
         const double f0 = lerp(y, lerp(b, kCorner[0][ch], kCorner[1][ch]),
@@ -149,14 +151,7 @@ BENCHMARK(TextToFloatTenMegabytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    pigmavel::bench::RatioReporter reporter;
-    reporter.Compare("RybColorToRgbExact", "RybColorToRgbNaiveDouble");
-    reporter.Compare("TextToFloatOrdinary", "FromCharsOrdinary");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return pigmavel::bench::RunWithRatios(argc, argv,
+                                          {{"RybColorToRgbExact", "RybColorToRgbNaiveDouble"},
+                                           {"TextToFloatOrdinary", "FromCharsOrdinary"}});
 }

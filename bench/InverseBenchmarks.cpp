@@ -54,7 +54,8 @@ void ForwardConversion(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const std::size_t at = 3 * (i++ % 4096);
-        benchmark::DoNotOptimize(pigmavel::RybColorToRgb(amounts[at], amounts[at + 1], amounts[at + 2]));
+        benchmark::DoNotOptimize(
+            pigmavel::RybColorToRgb(amounts[at], amounts[at + 1], amounts[at + 2]));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -103,14 +104,7 @@ BENCHMARK(NearestIndexBuild)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    pigmavel::bench::RatioReporter reporter;
-    reporter.Compare("InverseReachable", "ForwardConversion");
-    reporter.Compare("InverseUnreachable", "ForwardConversion");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return pigmavel::bench::RunWithRatios(
+        argc, argv,
+        {{"InverseReachable", "ForwardConversion"}, {"InverseUnreachable", "ForwardConversion"}});
 }

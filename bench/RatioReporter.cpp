@@ -32,4 +32,19 @@ void RatioReporter::Finalize() {
     }
 }
 
+int RunWithRatios(int argc, char** argv,
+                  std::initializer_list<std::pair<const char*, const char*>> ratios) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    for (const auto& [name, baseline] : ratios) {
+        reporter.Compare(name, baseline);
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace pigmavel::bench

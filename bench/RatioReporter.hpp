@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -21,5 +22,10 @@ private:
     std::vector<std::pair<std::string, std::string>> pairs_;
     std::map<std::string, double> itemsPerSecond_;
 };
+
+// The body of a benchmark program's main: runs the benchmarks the command line selects and
+// prints each pair's ratio (name, baseline) after the table.
+int RunWithRatios(int argc, char** argv,
+                  std::initializer_list<std::pair<const char*, const char*>> ratios);
 
 } // namespace pigmavel::bench

@@ -1,6 +1,7 @@
 #include "cli/ConvertCommand.hpp"
 
 #include "cli/ConvertLine.hpp"
+#include "cli/LineStream.hpp"
 #include "cli/ToRybCommand.hpp"
 #include "rtl/NumberText.hpp"
 
@@ -63,64 +64,6 @@ constexpr std::string_view kHelp =
 
 constexpr std::string_view kVersion = "pigmavel-convert " PIGMAVEL_VERSION "\n";
 
-void Write(std::ostream& stream, std::string_view text) {
-    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
-int Finish(std::ostream& out, std::ostream& err, int status) {
-    out.flush();
-    if (!out) {
-        Write(err, "pigmavel-convert: cannot write the output\n");
-        return status == kUsageError ? kUsageError : kSomeFailed;
-    }
-    return status;
-}
-
-int ConvertStream(std::istream& in, std::ostream& out, std::ostream& err) {
-    int status = kAllConverted;
-    bool usageShown = false;
-    std::string line;
-    std::string answer;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        answer.clear();
-        switch (AppendLineConversion(line, answer)) {
-        case LineResult::Converted:
-            break;
-        case LineResult::Failed:
-            if (status == kAllConverted) {
-                status = kSomeFailed;
-            }
-            break;
-        case LineResult::WrongFieldCount:
-            status = kUsageError;
-            if (!usageShown) {
-                Write(err, kUsage);
-                usageShown = true;
-            }
-            break;
-        }
-        answer += '\n';
-        Write(out, answer);
-        if (!out) {
-            break;
-        }
-        // Flush before a read that could block, never between lines already waiting.
-        if (in.rdbuf()->in_avail() <= 0) {
-            out.flush();
-        }
-    }
-    if (in.bad()) {
-        Write(err, "pigmavel-convert: cannot read the input\n");
-        if (status == kAllConverted) {
-            status = kSomeFailed;
-        }
-    }
-    return Finish(out, err, status);
-}
-
 } // namespace
 
 int RunConvert(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
@@ -142,7 +85,7 @@ int RunConvert(std::span<const std::string_view> arguments, std::istream& in, st
         arguments = arguments.subspan(1);
     }
     if (arguments.empty()) {
-        return ConvertStream(in, out, err);
+        return ConvertLines(in, out, err, kUsage, AppendLineConversion);
     }
     if (arguments.size() != kAmountCount) {
         Write(err, kUsage);

@@ -71,17 +71,17 @@ TabbedFields SplitAtTabs(std::string_view line) {
     }
 }
 
-LineResult AppendLineConversion(std::string_view line, std::string& out) {
+LineOutcome AppendLineConversion(std::string_view line, std::string& out) {
     const TabbedFields fields = SplitAtTabs(line);
     if (fields.count != kAmountCount) {
         AppendErrorLine("Expected 3 tab-separated amounts, found " +
                             IntToText(static_cast<long long>(fields.count)),
                         out);
-        return LineResult::WrongFieldCount;
+        return LineOutcome::Misshapen;
     }
     return AppendConversion(fields.field[0], fields.field[1], fields.field[2], out)
-               ? LineResult::Converted
-               : LineResult::Failed;
+               ? LineOutcome::Converted
+               : LineOutcome::Failed;
 }
 
 } // namespace pigmavel::cli

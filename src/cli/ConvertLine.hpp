@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/LineStream.hpp"
 #include "color/ColorCube.hpp"
 
 #include <cstddef>
@@ -36,8 +37,7 @@ TabbedFields SplitAtTabs(std::string_view line);
 
 // Converts one input line: three tab-separated amounts give AppendConversion's line. Any other
 // number of fields appends "error: Expected 3 tab-separated amounts, found N." and returns
-// LineResult::WrongFieldCount.
-enum class LineResult { Converted, Failed, WrongFieldCount };
-LineResult AppendLineConversion(std::string_view line, std::string& out);
+// LineOutcome::Misshapen.
+LineOutcome AppendLineConversion(std::string_view line, std::string& out);
 
 } // namespace pigmavel::cli

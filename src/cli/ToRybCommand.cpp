@@ -1,6 +1,7 @@
 #include "cli/ToRybCommand.hpp"
 
 #include "cli/ConvertCommand.hpp"
+#include "cli/LineStream.hpp"
 #include "cli/ToRybLine.hpp"
 
 #include <istream>
@@ -14,31 +15,6 @@ constexpr std::string_view kUsage =
     "Usage: pigmavel-convert --to-ryb R G B, --to-ryb '#rrggbb', or lines of either on standard "
     "input (--help for more)\n";
 
-void Write(std::ostream& stream, std::string_view text) {
-    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
-int Finish(std::ostream& out, std::ostream& err, int status) {
-    out.flush();
-    if (!out) {
-        Write(err, "pigmavel-convert: cannot write the output\n");
-        return status == kUsageError ? kUsageError : kSomeFailed;
-    }
-    return status;
-}
-
-int Status(RybLineResult result, int status) {
-    switch (result) {
-    case RybLineResult::Converted:
-        return status;
-    case RybLineResult::Failed:
-        return status == kAllConverted ? kSomeFailed : status;
-    case RybLineResult::WrongShape:
-        return kUsageError;
-    }
-    return status;
-}
-
 } // namespace
 
 int RunToRyb(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -49,48 +25,19 @@ int RunToRyb(std::span<const std::string_view> arguments, std::istream& in, std:
             text += argument;
             text += ' ';
         }
-        const RybLineResult result = AppendRybConversion(text, answer);
+        const LineOutcome result = AppendRybConversion(text, answer);
         answer += '\n';
         Write(out, answer);
-        if (result == RybLineResult::WrongShape) {
+        if (result == LineOutcome::Misshapen) {
             Write(err, kUsage);
         }
-        return Finish(out, err, Status(result, kAllConverted));
+        return Finish(out, err, Worse(kAllConverted, result));
     }
     if (!arguments.empty()) {
         Write(err, kUsage);
         return kUsageError;
     }
-    int status = kAllConverted;
-    bool usageShown = false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        answer.clear();
-        const RybLineResult result = AppendRybConversion(line, answer);
-        status = Status(result, status);
-        if (result == RybLineResult::WrongShape && !usageShown) {
-            Write(err, kUsage);
-            usageShown = true;
-        }
-        answer += '\n';
-        Write(out, answer);
-        if (!out) {
-            break;
-        }
-        if (in.rdbuf()->in_avail() <= 0) {
-            out.flush();
-        }
-    }
-    if (in.bad()) {
-        Write(err, "pigmavel-convert: cannot read the input\n");
-        if (status == kAllConverted) {
-            status = kSomeFailed;
-        }
-    }
-    return Finish(out, err, status);
+    return ConvertLines(in, out, err, kUsage, AppendRybConversion);
 }
 
 } // namespace pigmavel::cli

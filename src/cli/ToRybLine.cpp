@@ -160,7 +160,7 @@ void AppendRybLine(const TRybAnswer& answer, int decimals, std::string& out) {
     out += static_cast<char>('0' + hundredths % 10);
 }
 
-RybLineResult AppendRybConversion(std::string_view line, std::string& out) {
+LineOutcome AppendRybConversion(std::string_view line, std::string& out) {
     TColor color = 0;
     std::string problem;
     std::size_t fieldCount = 0;
@@ -168,10 +168,10 @@ RybLineResult AppendRybConversion(std::string_view line, std::string& out) {
         out += "error: ";
         out += problem;
         out += '.';
-        return fieldCount == 1 || fieldCount == 3 ? RybLineResult::Failed : RybLineResult::WrongShape;
+        return fieldCount == 1 || fieldCount == 3 ? LineOutcome::Failed : LineOutcome::Misshapen;
     }
     AppendRybLine(RgbColorToRyb(color, kDecimals), kDecimals, out);
-    return RybLineResult::Converted;
+    return LineOutcome::Converted;
 }
 
 } // namespace pigmavel::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/LineStream.hpp"
 #include "color/ColorCube.hpp"
 #include "color/RgbToRyb.hpp"
 
@@ -23,7 +24,6 @@ bool ParseRgbText(std::string_view text, TColor& color, std::string& problem, st
 void AppendRybLine(const TRybAnswer& answer, int decimals, std::string& out);
 
 // One input line of --to-ryb: its answer line, or "error: " and the reason with a full stop.
-enum class RybLineResult { Converted, Failed, WrongShape };
-RybLineResult AppendRybConversion(std::string_view line, std::string& out);
+LineOutcome AppendRybConversion(std::string_view line, std::string& out);
 
 } // namespace pigmavel::cli

@@ -60,7 +60,7 @@ const StreamCase kStreamCases[] = {
      "error: '0,5' is not a valid floating point value.\nerror: Floating point overflow.\n"
      "155 116 73 #9b7449\n",
      kSomeFailed, false},
-    {"WrongFieldCountKeepsLinesInStep", "0\t0\t0\n0.5 0.5 0.5\n1\t1\t1\n\n",
+    {"MisshapenKeepsLinesInStep", "0\t0\t0\n0.5 0.5 0.5\n1\t1\t1\n\n",
      "255 255 255 #ffffff\nerror: Expected 3 tab-separated amounts, found 1.\n51 24 0 #331800\n"
      "error: Expected 3 tab-separated amounts, found 1.\n",
      kUsageError, true},

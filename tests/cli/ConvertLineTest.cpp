@@ -14,55 +14,55 @@ struct LineCase {
     const char* name;
     std::string_view line;
     std::string_view output;
-    LineResult result;
+    LineOutcome result;
 };
 
 // One input line each, with the exact output line the program writes for it.
 constexpr LineCase kLineCases[] = {
     // The window's own examples, with the hex that follows from the bytes.
-    {"Mean", "0.5\t0.5\t0.5", "155 116 73 #9b7449", LineResult::Converted},
-    {"WorkedExample", "1\t0.5\t0", "255 64 0 #ff4000", LineResult::Converted},
-    {"White", "0\t0\t0", "255 255 255 #ffffff", LineResult::Converted},
-    {"DarkBrown", "1\t1\t1", "51 24 0 #331800", LineResult::Converted},
-    {"BlueCorner", "0\t0\t1", "42 95 153 #2a5f99", LineResult::Converted},
-    {"PurpleTieToEven", "1\t0\t1", "128 0 128 #800080", LineResult::Converted},
+    {"Mean", "0.5\t0.5\t0.5", "155 116 73 #9b7449", LineOutcome::Converted},
+    {"WorkedExample", "1\t0.5\t0", "255 64 0 #ff4000", LineOutcome::Converted},
+    {"White", "0\t0\t0", "255 255 255 #ffffff", LineOutcome::Converted},
+    {"DarkBrown", "1\t1\t1", "51 24 0 #331800", LineOutcome::Converted},
+    {"BlueCorner", "0\t0\t1", "42 95 153 #2a5f99", LineOutcome::Converted},
+    {"PurpleTieToEven", "1\t0\t1", "128 0 128 #800080", LineOutcome::Converted},
     // -382.5 rounds to the even -382, whose low byte is 130.
-    {"NegativeWraps", "-1\t1\t0", "255 130 0 #ff8200", LineResult::Converted},
-    {"SmallHexDigitsKeepTheirZero", "2\t0\t0", "255 251 251 #fffbfb", LineResult::Converted},
+    {"NegativeWraps", "-1\t1\t0", "255 130 0 #ff8200", LineOutcome::Converted},
+    {"SmallHexDigitsKeepTheirZero", "2\t0\t0", "255 251 251 #fffbfb", LineOutcome::Converted},
     // Spaces belong to the amount, and an amount may have them on both sides.
-    {"SpacesAroundAmounts", " 0.5 \t  .5\t5e-1  ", "155 116 73 #9b7449", LineResult::Converted},
-    {"LoneSeparatorIsZero", ".\t.\t.", "255 255 255 #ffffff", LineResult::Converted},
-    {"MissingExponentDigits", "1e\t1e+\t1e-", "51 24 0 #331800", LineResult::Converted},
-    {"BelowFloatRange", "1e-46\t1e-46\t1e-46", "255 255 255 #ffffff", LineResult::Converted},
+    {"SpacesAroundAmounts", " 0.5 \t  .5\t5e-1  ", "155 116 73 #9b7449", LineOutcome::Converted},
+    {"LoneSeparatorIsZero", ".\t.\t.", "255 255 255 #ffffff", LineOutcome::Converted},
+    {"MissingExponentDigits", "1e\t1e+\t1e-", "51 24 0 #331800", LineOutcome::Converted},
+    {"BelowFloatRange", "1e-46\t1e-46\t1e-46", "255 255 255 #ffffff", LineOutcome::Converted},
 
     // Failures carry the error box's text, full stop included.
-    {"Comma", "0,5\t0\t0", "error: '0,5' is not a valid floating point value.", LineResult::Failed},
-    {"EmptyFields", "\t\t", "error: '' is not a valid floating point value.", LineResult::Failed},
-    {"EmptyBlueOnly", "0\t0\t", "error: '' is not a valid floating point value.", LineResult::Failed},
+    {"Comma", "0,5\t0\t0", "error: '0,5' is not a valid floating point value.", LineOutcome::Failed},
+    {"EmptyFields", "\t\t", "error: '' is not a valid floating point value.", LineOutcome::Failed},
+    {"EmptyBlueOnly", "0\t0\t", "error: '' is not a valid floating point value.", LineOutcome::Failed},
     {"OnlyFirstBadAmountIsNamed", "0\tx\ty", "error: 'x' is not a valid floating point value.",
-     LineResult::Failed},
+     LineOutcome::Failed},
     {"SpaceInsideNumber", "1 e5\t0\t0", "error: '1 e5' is not a valid floating point value.",
-     LineResult::Failed},
-    {"SignAlone", "-\t0\t0", "error: '-' is not a valid floating point value.", LineResult::Failed},
+     LineOutcome::Failed},
+    {"SignAlone", "-\t0\t0", "error: '-' is not a valid floating point value.", LineOutcome::Failed},
     {"ExponentTooLong", "1e5000\t0\t0", "error: '1e5000' is not a valid floating point value.",
-     LineResult::Failed},
+     LineOutcome::Failed},
     {"DoubleOverflowBeforeLaterFieldsAreRead", "1e400\tx\ty", "error: Floating point overflow.",
-     LineResult::Failed},
-    {"ModelOverflow", "1e5\t1e5\t1e5", "error: Floating point overflow.", LineResult::Failed},
+     LineOutcome::Failed},
+    {"ModelOverflow", "1e5\t1e5\t1e5", "error: Floating point overflow.", LineOutcome::Failed},
     {"InvalidOperation", "100\t100\t100", "error: Invalid floating point operation.",
-     LineResult::Failed},
+     LineOutcome::Failed},
 
     // A tab can only separate, so anything but exactly three fields is a wrong line.
     {"EmptyLine", "", "error: Expected 3 tab-separated amounts, found 1.",
-     LineResult::WrongFieldCount},
+     LineOutcome::Misshapen},
     {"SpacesInsteadOfTabs", "0.5 0.5 0.5", "error: Expected 3 tab-separated amounts, found 1.",
-     LineResult::WrongFieldCount},
+     LineOutcome::Misshapen},
     {"TwoFields", "0.5\t0.5", "error: Expected 3 tab-separated amounts, found 2.",
-     LineResult::WrongFieldCount},
+     LineOutcome::Misshapen},
     {"TrailingTab", "0.5\t0.5\t0.5\t", "error: Expected 3 tab-separated amounts, found 4.",
-     LineResult::WrongFieldCount},
+     LineOutcome::Misshapen},
     {"DoubledTab", "0.5\t\t0.5\t0.5", "error: Expected 3 tab-separated amounts, found 4.",
-     LineResult::WrongFieldCount},
+     LineOutcome::Misshapen},
 };
 
 class ConvertLineTest : public ::testing::TestWithParam<LineCase> {
@@ -73,7 +73,7 @@ protected:
 TEST_P(ConvertLineTest, WritesExactLine) {
     const LineCase& c = GetParam();
     std::string out = "kept:";
-    const LineResult result = AppendLineConversion(c.line, out);
+    const LineOutcome result = AppendLineConversion(c.line, out);
     EXPECT_EQ(out, "kept:" + std::string(c.output));
     EXPECT_EQ(result, c.result);
 }
