@@ -1,4 +1,5 @@
 #include "cli/ConvertCommand.hpp"
+#include "RunConvert.hpp"
 
 #include "rtl/NumberText.hpp"
 
@@ -17,19 +18,8 @@ namespace {
 
 const std::string kUsageStart = "Usage: pigmavel-convert RED YELLOW BLUE";
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunWith(std::vector<std::string_view> arguments, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunConvert(arguments, in, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::Outcome;
+using test::RunWith;
 
 int LineCount(const std::string& text) {
     int lines = 0;

@@ -1,4 +1,5 @@
 #include "cli/ConvertCommand.hpp"
+#include "RunConvert.hpp"
 #include "cli/ToRybLine.hpp"
 
 #include "color/ColorCube.hpp"
@@ -14,19 +15,8 @@
 namespace pigmavel::cli {
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunWith(std::vector<std::string_view> arguments, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunConvert(arguments, in, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::Outcome;
+using test::RunWith;
 
 const std::string kUsageStart = "Usage: pigmavel-convert --to-ryb";
 
