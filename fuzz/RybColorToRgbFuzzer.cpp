@@ -83,7 +83,8 @@ std::uint32_t ReferenceColor(double red, double yellow, double blue) {
         float e[2][2];
         for (int ri = 0; ri < 2; ++ri) {
             for (int yi = 0; yi < 2; ++yi) {
-                e[ri][yi] = Interpolate(b, kCorner[ri][yi][0][channel], kCorner[ri][yi][1][channel]);
+                e[ri][yi] =
+                    Interpolate(b, kCorner[ri][yi][0][channel], kCorner[ri][yi][1][channel]);
             }
         }
         const float f0 = Interpolate(y, e[0][0], e[0][1]);

@@ -112,8 +112,7 @@ std::string Normalised(const Parts& parts, std::string* integer) {
     std::string_view digits = parts.digits;
     const std::size_t zeros = RunOf(digits, "0");
     digits.remove_prefix(zeros);
-    const long scale =
-        parts.exponent - static_cast<long>(parts.digits.size() - parts.beforePoint);
+    const long scale = parts.exponent - static_cast<long>(parts.digits.size() - parts.beforePoint);
     *integer = std::string(digits.empty() ? "0" : digits);
     return (parts.negative ? "-" : "") + *integer + "e" + std::to_string(scale);
 }
@@ -228,14 +227,14 @@ void CheckSame(const char* change, const Outcome& outcome, const std::string& va
 // The text rebuilt from its parts, with `zeros` more leading zeros and the separator placed
 // after `at` of the digits; the exponent absorbs the move.
 std::optional<std::string> Rebuilt(const Parts& parts, std::size_t zeros, std::size_t at) {
-    const long exponent = parts.exponent + static_cast<long>(parts.beforePoint + zeros) -
-                          static_cast<long>(at);
+    const long exponent =
+        parts.exponent + static_cast<long>(parts.beforePoint + zeros) - static_cast<long>(at);
     if (exponent > 4999 || exponent < -4999) {
         return std::nullopt;
     }
     const std::string digits = std::string(zeros, '0') + parts.digits;
-    return std::string(parts.negative ? "-" : "") + digits.substr(0, at) + "." +
-           digits.substr(at) + "e" + std::to_string(exponent);
+    return std::string(parts.negative ? "-" : "") + digits.substr(0, at) + "." + digits.substr(at) +
+           "e" + std::to_string(exponent);
 }
 
 } // namespace
@@ -254,15 +253,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t n = parts->digits.size();
     const std::pair<std::size_t, std::size_t> moves[] = {
         {0, parts->beforePoint}, // the same digits and point, written with an exponent
-        {3, parts->beforePoint + 3},
-        {0, 0},
-        {0, n},
-        {2, 1},
-        {0, n / 2},
+        {3, parts->beforePoint + 3}, {0, 0}, {0, n}, {2, 1}, {0, n / 2},
     };
     for (const auto& [zeros, at] : moves) {
         if (const auto variant = Rebuilt(*parts, zeros, at)) {
-            CheckSame("leading zeros or moving the separator changed the outcome", outcome, *variant);
+            CheckSame("leading zeros or moving the separator changed the outcome", outcome,
+                      *variant);
         }
     }
     return 0;

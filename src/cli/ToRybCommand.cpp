@@ -17,7 +17,8 @@ constexpr std::string_view kUsage =
 
 } // namespace
 
-int RunToRyb(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunToRyb(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
+             std::ostream& err) {
     std::string answer;
     if (arguments.size() == 1 || arguments.size() == 3) {
         std::string text;

@@ -15,6 +15,7 @@ namespace pigmavel::cli {
 //  - A line that is not a colour gives "error: " and the reason; exit status 1. A line with
 //    neither 1 nor 3 fields also prints the usage line on `err` once; exit status 2, as does
 //    any other number of arguments. Otherwise 0.
-int RunToRyb(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err);
+int RunToRyb(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
+             std::ostream& err);
 
 } // namespace pigmavel::cli

@@ -94,7 +94,8 @@ void AppendAmount(double amount, int decimals, std::string& out) {
 
 } // namespace
 
-bool ParseRgbText(std::string_view text, TColor& color, std::string& problem, std::size_t& fieldCount) {
+bool ParseRgbText(std::string_view text, TColor& color, std::string& problem,
+                  std::size_t& fieldCount) {
     const std::vector<std::string_view> fields = Fields(text);
     fieldCount = fields.size();
     if (fields.size() == 1) {

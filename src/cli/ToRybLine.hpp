@@ -15,7 +15,8 @@ namespace pigmavel::cli {
 // the reason, without a full stop, and returns false. `fieldCount` is the number of
 // whitespace-separated fields the text holds, so a caller can tell a wrong shape (not 1 or 3
 // fields) from a wrong value.
-bool ParseRgbText(std::string_view text, TColor& color, std::string& problem, std::size_t& fieldCount);
+bool ParseRgbText(std::string_view text, TColor& color, std::string& problem,
+                  std::size_t& fieldCount);
 
 // Appends the answer line for `answer` to the colour asked:
 //   "RED YELLOW BLUE exact", or "RED YELLOW BLUE nearest R G B dE=X.XX"

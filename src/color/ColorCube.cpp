@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cfloat>
-#include <cstdint>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace pigmavel {
 namespace {
@@ -28,10 +28,10 @@ constexpr float k0_094 = std::bit_cast<float>(0x3DC08312u);
 
 // kCorner[red][yellow][blue]
 constexpr Rgb kCorner[2][2][2] = {
-    {{Rgb{1.0f, 1.0f, 1.0f}, Rgb{k0_163, k0_373, k0_6}},  // white, blue
-     {Rgb{1.0f, 1.0f, 0.0f}, Rgb{0.0f, k0_66, k0_2}}},    // yellow, green
-    {{Rgb{1.0f, 0.0f, 0.0f}, Rgb{0.5f, 0.0f, 0.5f}},      // red, purple
-     {Rgb{1.0f, 0.5f, 0.0f}, Rgb{k0_2, k0_094, 0.0f}}},   // orange, dark brown
+    {{Rgb{1.0f, 1.0f, 1.0f}, Rgb{k0_163, k0_373, k0_6}}, // white, blue
+     {Rgb{1.0f, 1.0f, 0.0f}, Rgb{0.0f, k0_66, k0_2}}},   // yellow, green
+    {{Rgb{1.0f, 0.0f, 0.0f}, Rgb{0.5f, 0.0f, 0.5f}},     // red, purple
+     {Rgb{1.0f, 0.5f, 0.0f}, Rgb{k0_2, k0_094, 0.0f}}},  // orange, dark brown
 };
 
 // Every step inside one interpolation carries a 64-bit significand, as on the x87 unit, and
@@ -52,8 +52,7 @@ using Extended = double; // no 64-bit type: the 53-bit steps are the answer
 
 // Rounds to single precision; a magnitude beyond the largest finite float, which round to
 // nearest turns into infinity, is the overflow error.
-template <class Wide>
-float ToSingle(Wide value) {
+template <class Wide> float ToSingle(Wide value) {
     const float single = static_cast<float>(value);
     if (std::isinf(single)) {
         throw EOverflow();
@@ -62,8 +61,7 @@ float ToSingle(Wide value) {
 }
 
 // The ease weight t^2 (3 - 2t), formed as (t*t) * (3 - 2*t).
-template <class Wide>
-Wide EaseWeight(float t) {
+template <class Wide> Wide EaseWeight(float t) {
     const Wide wide = t;
     return (wide * wide) * (Wide{3} - Wide{2} * wide);
 }
@@ -99,7 +97,9 @@ std::uint8_t ChannelByte(float v) {
     const Extended wr = EaseWeight<Extended>(r);
     TColor color = 0;
     for (std::size_t channel = 0; channel < 3; ++channel) {
-        const auto corner = [channel](int ri, int yi, int bi) { return kCorner[ri][yi][bi][channel]; };
+        const auto corner = [channel](int ri, int yi, int bi) {
+            return kCorner[ri][yi][bi][channel];
+        };
         const float e00 = BlendExtended(wb, corner(0, 0, 0), corner(0, 0, 1));
         const float e01 = BlendExtended(wb, corner(0, 1, 0), corner(0, 1, 1));
         const float e10 = BlendExtended(wb, corner(1, 0, 0), corner(1, 0, 1));

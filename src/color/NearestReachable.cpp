@@ -43,7 +43,8 @@ double Ahead(double from, double to) {
 // so the least value is at the corner or at the least point of one of the two edges.
 double QuadraticFloor(double x0, double y0, double r) {
     const auto form = [r](double x, double y) { return x * x + y * y - r * x * y; };
-    return std::min({form(x0, y0), form(x0, std::max(y0, 0.5 * r * x0)), form(std::max(x0, 0.5 * r * y0), y0)});
+    return std::min(
+        {form(x0, y0), form(x0, std::max(y0, 0.5 * r * x0)), form(std::max(x0, 0.5 * r * y0), y0)});
 }
 
 // RC = 2 sqrt(C^7 / (C^7 + 25^7)) at mean chroma C.
@@ -105,8 +106,10 @@ public:
             double top = 0.0;
             for (int tenth = 0; tenth <= 10; ++tenth) {
                 const double h = (degree + 0.1 * tenth) * kDegree;
-                const double t = 1.0 - 0.17 * std::cos(h - 30.0 * kDegree) + 0.24 * std::cos(2.0 * h) +
-                                 0.32 * std::cos(3.0 * h + 6.0 * kDegree) - 0.20 * std::cos(4.0 * h - 63.0 * kDegree);
+                const double t = 1.0 - 0.17 * std::cos(h - 30.0 * kDegree) +
+                                 0.24 * std::cos(2.0 * h) +
+                                 0.32 * std::cos(3.0 * h + 6.0 * kDegree) -
+                                 0.20 * std::cos(4.0 * h - 63.0 * kDegree);
                 top = std::max(top, t);
             }
             topT_[0][static_cast<std::size_t>(degree)] = top + 0.003;
@@ -164,8 +167,8 @@ const HueWeights& Weights() {
 // every term but T and RT exactly (dH'^2 is the (a', b') distance squared less dC'^2, so no
 // angle is needed), T and |RT| at their largest over the mean hues the two stretched-hue arcs
 // allow, and RT only where it can lower the sum.
-double PairBound(const TLab& one, double oneChroma, const Arc& oneHue, const TLab& two, double twoChroma,
-                 const Arc& twoHue) {
+double PairBound(const TLab& one, double oneChroma, const Arc& oneHue, const TLab& two,
+                 double twoChroma, const Arc& twoHue) {
     const double dL = two.L - one.L;
     const double meanL = 0.5 * (one.L + two.L) - 50.0;
     const double sl = 1.0 + 0.015 * meanL * meanL / std::sqrt(20.0 + meanL * meanL);
@@ -185,7 +188,8 @@ double PairBound(const TLab& one, double oneChroma, const Arc& oneHue, const TLa
     // RT is never positive, so RT x y only lowers the sum when dC' and dH' share a sign; dH'
     // has the sign of the hue step from one to two, which is that of the cross product.
     const double cross = a1 * two.b - one.b * a2;
-    const bool sameSign = (c2 > c1 && cross > 0.0) || (c2 < c1 && cross < 0.0) || (c2 != c1 && cross == 0.0);
+    const bool sameSign =
+        (c2 > c1 && cross > 0.0) || (c2 < c1 && cross < 0.0) || (c2 != c1 && cross == 0.0);
     const double rotation = sameSign ? RotationWeight(meanC) * weights.RotationSine(meanHue) : 0.0;
     const double bound2 = (dL / sl) * (dL / sl) + QuadraticFloor(dC / sc, dH / sh, rotation);
     return std::sqrt(bound2) * (1.0 - 1e-9) - 1e-9;
@@ -209,13 +213,17 @@ void CoveringArc(std::vector<double>& angles, double& start, double& width) {
 } // namespace
 
 double PairLowerBound(const TLab& one, const TLab& two) {
-    return PairBound(one, std::hypot(one.a, one.b), StretchedHue(one.a, one.b), two, std::hypot(two.a, two.b),
-                     StretchedHue(two.a, two.b));
+    return PairBound(one, std::hypot(one.a, one.b), StretchedHue(one.a, one.b), two,
+                     std::hypot(two.a, two.b), StretchedHue(two.a, two.b));
 }
 
 LchBox BoundsOf(std::span<const TLab> labs) {
-    LchBox box{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
-               std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(), 0.0, 360.0};
+    LchBox box{std::numeric_limits<double>::max(),
+               std::numeric_limits<double>::lowest(),
+               std::numeric_limits<double>::max(),
+               std::numeric_limits<double>::lowest(),
+               0.0,
+               360.0};
     std::vector<double> hues;
     bool grey = false;
     for (const TLab& lab : labs) {
@@ -265,7 +273,8 @@ double LowerBound(const TLab& target, const LchBox& box) {
     if (box.hueWidth < 360.0 && chroma > 0.0) {
         const double h1 = HueDegrees(target.b, (1.0 + lowG) * target.a);
         const double h2 = HueDegrees(target.b, (1.0 + highG) * target.a);
-        const Arc targetHue = Ahead(h1, h2) <= 180.0 ? Arc{h1, Ahead(h1, h2)} : Arc{h2, Ahead(h2, h1)};
+        const Arc targetHue =
+            Ahead(h1, h2) <= 180.0 ? Arc{h1, Ahead(h1, h2)} : Arc{h2, Ahead(h2, h1)};
         const double gapAfterTarget = Ahead(targetHue.start, box.hueStart) - targetHue.width;
         const double gapAfterBox = Ahead(box.hueStart, targetHue.start) - box.hueWidth;
         double gap = 0.0;
@@ -301,8 +310,10 @@ NearestReachableIndex::NearestReachableIndex() {
                         for (std::uint32_t br = gr * kGroupSide; br < (gr + 1) * kGroupSide; ++br) {
                             const auto first = static_cast<std::uint32_t>(colors_.size());
                             for (std::uint32_t b = bb * kBoxSide; b < (bb + 1) * kBoxSide; ++b) {
-                                for (std::uint32_t g = bg * kBoxSide; g < (bg + 1) * kBoxSide; ++g) {
-                                    for (std::uint32_t r = br * kBoxSide; r < (br + 1) * kBoxSide; ++r) {
+                                for (std::uint32_t g = bg * kBoxSide; g < (bg + 1) * kBoxSide;
+                                     ++g) {
+                                    for (std::uint32_t r = br * kBoxSide; r < (br + 1) * kBoxSide;
+                                         ++r) {
                                         const TColor color = r | (g << 8) | (b << 16);
                                         if (reachable.Contains(color)) {
                                             colors_.push_back(color);
@@ -329,7 +340,8 @@ NearestReachableIndex::NearestReachableIndex() {
                                               static_cast<float>(lab.b)});
                 }
                 for (std::uint32_t i = firstBox; i < firstBox + boxCount; ++i) {
-                    boxes_[i].bounds = BoundsOf(std::span(groupLabs).subspan(boxes_[i].first - firstColor, boxes_[i].count));
+                    boxes_[i].bounds = BoundsOf(std::span(groupLabs).subspan(
+                        boxes_[i].first - firstColor, boxes_[i].count));
                 }
                 groups_.push_back(Group{BoundsOf(groupLabs), firstBox, boxCount});
             }
@@ -337,8 +349,8 @@ NearestReachableIndex::NearestReachableIndex() {
     }
 }
 
-bool NearestReachableIndex::Nearest(TColor target, const std::function<bool(TColor)>& accept, TColor& nearest,
-                                    double& distance) const {
+bool NearestReachableIndex::Nearest(TColor target, const std::function<bool(TColor)>& accept,
+                                    TColor& nearest, double& distance) const {
     const TLab lab = RgbToLab(target);
     const double chroma = std::hypot(lab.a, lab.b);
     const Arc hue = StretchedHue(lab.a, lab.b);
@@ -379,7 +391,10 @@ bool NearestReachableIndex::Nearest(TColor target, const std::function<bool(TCol
                 const TColor color = colors_[i];
                 const TLab single{labs_[i].L, labs_[i].a, labs_[i].b};
                 const double singleChroma = std::hypot(single.a, single.b);
-                if (PairBound(lab, chroma, hue, single, singleChroma, StretchedHue(single.a, single.b)) - kSlack > best) {
+                if (PairBound(lab, chroma, hue, single, singleChroma,
+                              StretchedHue(single.a, single.b)) -
+                        kSlack >
+                    best) {
                     continue;
                 }
                 if (DeltaE2000(lab, single) - kSlack > best) {

@@ -47,7 +47,8 @@ public:
     // the smaller TColor. `accept` is asked only about a colour nearer than every one taken so
     // far, so an expensive test runs a few times, not once per colour. `distance` receives the
     // CIEDE2000. Returns false when `accept` takes none.
-    bool Nearest(TColor target, const std::function<bool(TColor)>& accept, TColor& nearest, double& distance) const;
+    bool Nearest(TColor target, const std::function<bool(TColor)>& accept, TColor& nearest,
+                 double& distance) const;
 
     [[nodiscard]] std::size_t CandidateCount() const noexcept { return colors_.size(); }
 

@@ -6,7 +6,7 @@ namespace pigmavel {
 
 // The RYB amounts for an RGB colour, as RgbColorToRyb finds them.
 struct TRybAnswer {
-    double Red = 0.0;    // amounts in [0,1], each k / 10^decimals for a whole k
+    double Red = 0.0; // amounts in [0,1], each k / 10^decimals for a whole k
     double Yellow = 0.0;
     double Blue = 0.0;
     bool Exact = false;  // RybColorToRgb(Red, Yellow, Blue) gives the asked colour itself

@@ -181,20 +181,22 @@ namespace {
 int ByteError(TColor got, TColor want) {
     int sum = 0;
     for (int shift = 0; shift < 24; shift += 8) {
-        const int d = static_cast<int>((got >> shift) & 0xFFu) - static_cast<int>((want >> shift) & 0xFFu);
+        const int d =
+            static_cast<int>((got >> shift) & 0xFFu) - static_cast<int>((want >> shift) & 0xFFu);
         sum += d * d;
     }
     return sum;
 }
 
 TColor ColorAt(const GridAmounts& k, int decimals) {
-    return RybColorToRgb(GridAmount(k[0], decimals), GridAmount(k[1], decimals), GridAmount(k[2], decimals));
+    return RybColorToRgb(GridAmount(k[0], decimals), GridAmount(k[1], decimals),
+                         GridAmount(k[2], decimals));
 }
 
 // The grid points around `centre` in rings of growing Chebyshev radius up to `radius`, each
 // ring in a fixed order, that give `target`; the first wins.
-std::optional<GridAmounts> RingSearch(const GridAmounts& centre, long top, TColor target, int decimals, long radius,
-                                      long firstRing = 0) {
+std::optional<GridAmounts> RingSearch(const GridAmounts& centre, long top, TColor target,
+                                      int decimals, long radius, long firstRing = 0) {
     for (long ring = firstRing; ring <= radius; ++ring) {
         for (long dr = -ring; dr <= ring; ++dr) {
             for (long dy = -ring; dy <= ring; ++dy) {
@@ -203,7 +205,8 @@ std::optional<GridAmounts> RingSearch(const GridAmounts& centre, long top, TColo
                         continue;
                     }
                     const GridAmounts k{centre[0] + dr, centre[1] + dy, centre[2] + db};
-                    if (std::any_of(k.begin(), k.end(), [top](long v) { return v < 0 || v > top; })) {
+                    if (std::any_of(k.begin(), k.end(),
+                                    [top](long v) { return v < 0 || v > top; })) {
                         continue;
                     }
                     if (ColorAt(k, decimals) == target) {
@@ -287,7 +290,8 @@ std::optional<GridAmounts> FindGridAmounts(TColor target, int decimals, int radi
             for (long dy = -1; dy <= 1; ++dy) {
                 for (long db = -1; db <= 1; ++db) {
                     const GridAmounts k{at[0] + dr, at[1] + dy, at[2] + db};
-                    if (std::any_of(k.begin(), k.end(), [top](long v) { return v < 0 || v > top; })) {
+                    if (std::any_of(k.begin(), k.end(),
+                                    [top](long v) { return v < 0 || v > top; })) {
                         continue;
                     }
                     const int e = ByteError(ColorAt(k, decimals), target);
@@ -325,7 +329,8 @@ std::optional<GridAmounts> FindGridAmounts(TColor target, int decimals, int radi
                         k[axis] += along;
                         k[u] += du;
                         k[v] += dv;
-                        if (std::any_of(k.begin(), k.end(), [top](long x) { return x < 0 || x > top; })) {
+                        if (std::any_of(k.begin(), k.end(),
+                                        [top](long x) { return x < 0 || x > top; })) {
                             continue;
                         }
                         if (ColorAt(k, decimals) == target) {

@@ -25,7 +25,8 @@ double AmountOfWeight(double s);
 // rings out to 24 (a few ms, worth it for colours known to be reachable). The first match
 // wins, made as round as it can be amount by amount (0.5 rather than 0.499 where both give the
 // colour); empty when none is found.
-std::optional<GridAmounts> FindGridAmounts(TColor target, int decimals, int radius = 3, bool thorough = true);
+std::optional<GridAmounts> FindGridAmounts(TColor target, int decimals, int radius = 3,
+                                           bool thorough = true);
 
 // The grid index nearest to amount t: t * 10^decimals rounded.
 long GridIndex(double t, int decimals);

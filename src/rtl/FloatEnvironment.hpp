@@ -92,8 +92,7 @@ private:
 // Keeps the compiler from moving the computation of `value` across the environment switch:
 // after this, the value is only known to have come from memory, and it must be complete
 // before the next volatile statement.
-template <class T>
-inline void Pin(T& value) noexcept {
+template <class T> inline void Pin(T& value) noexcept {
     __asm__ volatile("" : "+m"(value) : : "memory");
 }
 

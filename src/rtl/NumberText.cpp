@@ -110,8 +110,8 @@ double TextToFloat(std::string_view text) {
     // and the value must both stay below the extended limit, an integer of
     // kExtendedLimitDigits digits: only the same number of digits needs a closer look.
     const std::int64_t valuePoint =
-        whole.empty() ? scanned.exponent - static_cast<std::int64_t>(scanned.fraction.size() -
-                                                                    fraction.size())
+        whole.empty() ? scanned.exponent -
+                            static_cast<std::int64_t>(scanned.fraction.size() - fraction.size())
                       : scanned.exponent + static_cast<std::int64_t>(whole.size());
     if (count > detail::kExtendedLimitDigits || valuePoint > detail::kExtendedLimitDigits) {
         throw EConvertError(text);

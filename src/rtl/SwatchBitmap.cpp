@@ -45,9 +45,9 @@ void SwatchBitmap::Fill(int left, int top, int right, int bottom, TColor color) 
     const auto blue = static_cast<std::uint8_t>((color >> 16) & 0xFFu);
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
-            const std::size_t at =
-                (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                 static_cast<std::size_t>(x)) * 3;
+            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                                    static_cast<std::size_t>(x)) *
+                                   3;
             pixels_[at] = red;
             pixels_[at + 1] = green;
             pixels_[at + 2] = blue;
@@ -62,8 +62,9 @@ TColor SwatchBitmap::Pixel(int x, int y) const {
     if (pixels_.empty()) {
         return 0xFFFFFFu;
     }
-    const std::size_t at =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                            static_cast<std::size_t>(x)) *
+                           3;
     return TColor{pixels_[at]} | TColor{pixels_[at + 1]} << 8 | TColor{pixels_[at + 2]} << 16;
 }
 

@@ -52,9 +52,7 @@ QFont WithPixelHeight(QFont font, int pixels) {
 }
 
 // The height of the font's character cell (ascent plus descent) for the digit zero.
-int LineHeight(const QFont& font) {
-    return QFontMetrics(font).height();
-}
+int LineHeight(const QFont& font) { return QFontMetrics(font).height(); }
 
 bool IsEnter(const QKeyEvent& key) {
     return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
@@ -113,9 +111,9 @@ void TForm1::ScaleToScreen(int pixelsPerInch) {
 
     // The labels' and fields' own fonts keep their pixel height unless the layout scales; then
     // their size in points (at this screen's dpi) is scaled by T / 13 and rounded to a point.
-    for (QWidget* control : std::initializer_list<QWidget*>{Label1, Label2, Label3, Edit1, Edit2,
-                                                             Edit3, Label4, Label5, Label6, Edit4,
-                                                             Edit5, Edit6}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Label1, Label2, Label3, Edit1, Edit2, Edit3, Label4,
+                                         Label5, Label6, Edit4, Edit5, Edit6}) {
         int pixels = DesignPixelHeight(control->font());
         if (scaled) {
             const int points = scale(MulDiv(pixels, kPointsPerInch, pixelsPerInch));
@@ -155,37 +153,35 @@ void TForm1::ScaleToScreen(int pixelsPerInch) {
     setFixedSize(client);
 }
 
-void TForm1::FormCreate() {
-    action_.FormCreate();
-}
+void TForm1::FormCreate() { action_.FormCreate(); }
 
-void TForm1::Button1Click() {
-    action_.Button1Click();
-}
+void TForm1::Button1Click() { action_.Button1Click(); }
 
 QLineEdit* TForm1::Field(EditField field) const {
     switch (field) {
-    case EditField::Edit1: return Edit1;
-    case EditField::Edit2: return Edit2;
-    case EditField::Edit3: return Edit3;
-    case EditField::Edit4: return Edit4;
-    case EditField::Edit5: return Edit5;
-    case EditField::Edit6: return Edit6;
+    case EditField::Edit1:
+        return Edit1;
+    case EditField::Edit2:
+        return Edit2;
+    case EditField::Edit3:
+        return Edit3;
+    case EditField::Edit4:
+        return Edit4;
+    case EditField::Edit5:
+        return Edit5;
+    case EditField::Edit6:
+        return Edit6;
     }
     return Edit1;
 }
 
-std::string TForm1::FieldText(EditField field) const {
-    return Field(field)->text().toStdString();
-}
+std::string TForm1::FieldText(EditField field) const { return Field(field)->text().toStdString(); }
 
 void TForm1::SetFieldText(EditField field, std::string_view text) {
     Field(field)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void TForm1::SetSwatchBrushColor(TColor color) {
-    Image1->SetBrushColor(color);
-}
+void TForm1::SetSwatchBrushColor(TColor color) { Image1->SetBrushColor(color); }
 
 void TForm1::DrawSwatchRectangle(int left, int top, int right, int bottom) {
     Image1->Rectangle(left, top, right, bottom);

@@ -11,7 +11,8 @@ namespace pigmavel {
 namespace {
 // Tells assistive technology that the image is a picture, not an empty pane.
 QAccessibleInterface* ImageAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("pigmavel::TImage") && object != nullptr && object->isWidgetType()) {
+    if (className == QLatin1String("pigmavel::TImage") && object != nullptr &&
+        object->isWidgetType()) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
     }
     return nullptr;
@@ -33,9 +34,7 @@ TImage::TImage(QWidget* parent) : QWidget(parent), picture_(0, 0) {
     static_cast<void>(factoryInstalled);
 }
 
-void TImage::SetBrushColor(TColor color) {
-    picture_.SetBrushColor(color);
-}
+void TImage::SetBrushColor(TColor color) { picture_.SetBrushColor(color); }
 
 void TImage::Rectangle(int left, int top, int right, int bottom) {
     if (picture_.IsEmpty()) {

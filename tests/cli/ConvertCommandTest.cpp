@@ -44,8 +44,7 @@ const StreamCase kStreamCases[] = {
      kAllConverted, false},
     {"CrLfLineEnds", "0\t0\t0\r\n1\t1\t1\r\n", "255 255 255 #ffffff\n51 24 0 #331800\n",
      kAllConverted, false},
-    {"GoesOnAfterFailedLines",
-     "100\t100\t100\n0\t0\t0\n0,5\t0\t0\n1e5\t1e5\t1e5\n0.5\t0.5\t0.5\n",
+    {"GoesOnAfterFailedLines", "100\t100\t100\n0\t0\t0\n0,5\t0\t0\n1e5\t1e5\t1e5\n0.5\t0.5\t0.5\n",
      "error: Invalid floating point operation.\n255 255 255 #ffffff\n"
      "error: '0,5' is not a valid floating point value.\nerror: Floating point overflow.\n"
      "155 116 73 #9b7449\n",
@@ -96,10 +95,14 @@ const ArgumentCase kArgumentCases[] = {
     {"OneColour", {"0.5", "0.5", "0.5"}, "155 116 73 #9b7449\n", kAllConverted},
     {"NegativeAmountIsNotAnOption", {"-1", "1", "0"}, "255 130 0 #ff8200\n", kAllConverted},
     {"DoubleDashEndsOptions", {"--", "-1", "1", "0"}, "255 130 0 #ff8200\n", kAllConverted},
-    {"SpacesAndTabsKeptInAmount", {" 0.5 ", "\t0.5", "0.5"},
-     "error: '\t0.5' is not a valid floating point value.\n", kSomeFailed},
-    {"HelpAmongAmountsIsAnAmount", {"--help", "0", "0"},
-     "error: '--help' is not a valid floating point value.\n", kSomeFailed},
+    {"SpacesAndTabsKeptInAmount",
+     {" 0.5 ", "\t0.5", "0.5"},
+     "error: '\t0.5' is not a valid floating point value.\n",
+     kSomeFailed},
+    {"HelpAmongAmountsIsAnAmount",
+     {"--help", "0", "0"},
+     "error: '--help' is not a valid floating point value.\n",
+     kSomeFailed},
     {"Overflow", {"1e400", "0", "0"}, "error: Floating point overflow.\n", kSomeFailed},
 };
 
@@ -107,7 +110,7 @@ class ConvertArgumentsTest : public ::testing::TestWithParam<ArgumentCase> {};
 
 TEST_P(ConvertArgumentsTest, ExactOutputAndStatus) {
     const ArgumentCase& c = GetParam();
-    const Outcome run = RunWith(c.arguments, "0\t0\t0\n");  // stdin is not read
+    const Outcome run = RunWith(c.arguments, "0\t0\t0\n"); // stdin is not read
     EXPECT_EQ(run.out, c.output);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, "");
@@ -118,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Arguments, ConvertArgumentsTest, ::testing::ValuesIn(kA
 
 TEST(ConvertCommand, WrongArgumentCountsShowOnlyTheUsageLine) {
     const std::vector<std::vector<std::string_view>> cases = {
-        {"0.5"}, {"0.5", "0.5"}, {"0", "0", "0", "0"}, {"-h"}, {"--", "0"}, {"--help", "--version"}};
+        {"0.5"}, {"0.5", "0.5"}, {"0", "0", "0", "0"},
+        {"-h"},  {"--", "0"},    {"--help", "--version"}};
     for (const auto& arguments : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
         const Outcome run = RunWith(arguments, "0\t0\t0\n");
@@ -154,17 +158,19 @@ TEST(ConvertCommand, SetsTheDecimalSeparator) {
 // line equals what the three amounts give as arguments, and the status follows the lines.
 TEST(ConvertCommand, RandomStreamsKeepLinesInStep) {
     const std::vector<std::string> pieces = {
-        "0.5", " 1 ", ".", "-1", "1e-46", "100", "1e400", "1e5", "0,5", "", " ", "x", "\r", "+",
-        "2.5e-1", "7", "-0.25 ", "1e5000", "0.33"};
+        "0.5", " 1 ", ".",  "-1", "1e-46",  "100", "1e400",  "1e5",    "0,5", "",
+        " ",   "x",   "\r", "+",  "2.5e-1", "7",   "-0.25 ", "1e5000", "0.33"};
     std::mt19937 rng(20261215);
-    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
     for (int round = 0; round < 300; ++round) {
         std::string input;
         std::vector<std::vector<std::string>> lines(1 + pick(8));
         for (auto& fields : lines) {
-            fields.resize(pick(10) < 8 ? 3 : pick(5));  // mostly three, sometimes 0 to 4
+            fields.resize(pick(10) < 8 ? 3 : pick(5)); // mostly three, sometimes 0 to 4
             if (fields.empty()) {
-                fields.emplace_back();  // an empty line still holds one (empty) field
+                fields.emplace_back(); // an empty line still holds one (empty) field
             }
             for (auto& field : fields) {
                 field = pieces[pick(pieces.size())];
@@ -209,7 +215,7 @@ TEST(ConvertCommand, TenMegabyteLines) {
     const std::string padding(10'000'000, ' ');
     const std::string zeros(10'000'000, '0');
     const std::string digits(10'000'000, '7');
-    const std::string input = padding + "0.5\t0.5\t0.5" + padding + "\n" +  // spaces are allowed
+    const std::string input = padding + "0.5\t0.5\t0.5" + padding + "\n" + // spaces are allowed
                               "0." + zeros + "1\t0\t0\n" +                 // far below range: 0
                               digits + "\t0\t0\n" +                        // beyond 80-bit range
                               padding + "\n";                              // no tab: one field

@@ -36,14 +36,17 @@ constexpr LineCase kLineCases[] = {
     {"BelowFloatRange", "1e-46\t1e-46\t1e-46", "255 255 255 #ffffff", LineOutcome::Converted},
 
     // Failures carry the error box's text, full stop included.
-    {"Comma", "0,5\t0\t0", "error: '0,5' is not a valid floating point value.", LineOutcome::Failed},
+    {"Comma", "0,5\t0\t0", "error: '0,5' is not a valid floating point value.",
+     LineOutcome::Failed},
     {"EmptyFields", "\t\t", "error: '' is not a valid floating point value.", LineOutcome::Failed},
-    {"EmptyBlueOnly", "0\t0\t", "error: '' is not a valid floating point value.", LineOutcome::Failed},
+    {"EmptyBlueOnly", "0\t0\t", "error: '' is not a valid floating point value.",
+     LineOutcome::Failed},
     {"OnlyFirstBadAmountIsNamed", "0\tx\ty", "error: 'x' is not a valid floating point value.",
      LineOutcome::Failed},
     {"SpaceInsideNumber", "1 e5\t0\t0", "error: '1 e5' is not a valid floating point value.",
      LineOutcome::Failed},
-    {"SignAlone", "-\t0\t0", "error: '-' is not a valid floating point value.", LineOutcome::Failed},
+    {"SignAlone", "-\t0\t0", "error: '-' is not a valid floating point value.",
+     LineOutcome::Failed},
     {"ExponentTooLong", "1e5000\t0\t0", "error: '1e5000' is not a valid floating point value.",
      LineOutcome::Failed},
     {"DoubleOverflowBeforeLaterFieldsAreRead", "1e400\tx\ty", "error: Floating point overflow.",
@@ -53,8 +56,7 @@ constexpr LineCase kLineCases[] = {
      LineOutcome::Failed},
 
     // A tab can only separate, so anything but exactly three fields is a wrong line.
-    {"EmptyLine", "", "error: Expected 3 tab-separated amounts, found 1.",
-     LineOutcome::Misshapen},
+    {"EmptyLine", "", "error: Expected 3 tab-separated amounts, found 1.", LineOutcome::Misshapen},
     {"SpacesInsteadOfTabs", "0.5 0.5 0.5", "error: Expected 3 tab-separated amounts, found 1.",
      LineOutcome::Misshapen},
     {"TwoFields", "0.5\t0.5", "error: Expected 3 tab-separated amounts, found 2.",

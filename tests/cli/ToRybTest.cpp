@@ -1,5 +1,5 @@
-#include "cli/ConvertCommand.hpp"
 #include "RunConvert.hpp"
+#include "cli/ConvertCommand.hpp"
 #include "cli/ToRybLine.hpp"
 
 #include "color/ColorCube.hpp"
@@ -25,8 +25,8 @@ TEST(ToRybParse, AcceptsBytesAndHex) {
         const char* text;
         TColor color;
     } cases[] = {
-        {"155 116 73", 0x49749Bu},   {"#9b7449", 0x49749Bu},  {"#9B7449", 0x49749Bu},
-        {"  0\t0   0 ", 0x000000u},  {"255 255 255", 0xFFFFFFu}, {"007 0 0", 0x000007u},
+        {"155 116 73", 0x49749Bu},  {"#9b7449", 0x49749Bu},     {"#9B7449", 0x49749Bu},
+        {"  0\t0   0 ", 0x000000u}, {"255 255 255", 0xFFFFFFu}, {"007 0 0", 0x000007u},
         {"\t#ffffff\t", 0xFFFFFFu},
     };
     for (const auto& c : cases) {
@@ -75,7 +75,8 @@ TEST(ToRybLine, AmountsWithoutTrailingZeros) {
     } cases[] = {
         {{0.5, 0.25, 0.0, true, 0, 0.0}, "0.5 0.25 0 exact"},
         {{1.0, 0.001, 0.1, true, 0, 0.0}, "1 0.001 0.1 exact"},
-        {{0.123, 0.01, 0.999, false, 0x2D3238u, 13.994}, "0.123 0.01 0.999 nearest 56 50 45 dE=13.99"},
+        {{0.123, 0.01, 0.999, false, 0x2D3238u, 13.994},
+         "0.123 0.01 0.999 nearest 56 50 45 dE=13.99"},
         {{0.0, 0.0, 0.0, false, 0x0000FFu, 0.005}, "0 0 0 nearest 255 0 0 dE=0.01"},
     };
     for (const auto& c : cases) {
@@ -113,9 +114,16 @@ TEST(ToRybCommand, ArgumentsAndStatus) {
     } cases[] = {
         {"ThreeBytes", {"--to-ryb", "255", "64", "0"}, "1 0.5 0 exact\n", kAllConverted, false},
         {"Hex", {"--to-ryb", "#ff4000"}, "1 0.5 0 exact\n", kAllConverted, false},
-        {"NotAColour", {"--to-ryb", "#ff40"}, "error: \"#ff40\" is not a colour #rrggbb.\n", kSomeFailed, false},
-        {"ByteOutOfRange", {"--to-ryb", "0", "0", "300"}, "error: \"300\" is not a whole number from 0 to 255.\n",
-         kSomeFailed, false},
+        {"NotAColour",
+         {"--to-ryb", "#ff40"},
+         "error: \"#ff40\" is not a colour #rrggbb.\n",
+         kSomeFailed,
+         false},
+        {"ByteOutOfRange",
+         {"--to-ryb", "0", "0", "300"},
+         "error: \"300\" is not a whole number from 0 to 255.\n",
+         kSomeFailed,
+         false},
         {"TwoArguments", {"--to-ryb", "1", "2"}, "", kUsageError, true},
         {"FourArguments", {"--to-ryb", "1", "2", "3", "4"}, "", kUsageError, true},
     };
@@ -137,14 +145,15 @@ TEST(ToRybCommand, StandardInputLines) {
         bool usage;
     } cases[] = {
         {"Empty", "", "", kAllConverted, false},
-        {"BothForms", "255 64 0\n#ff4000\r\n255\t64\t0", "1 0.5 0 exact\n1 0.5 0 exact\n1 0.5 0 exact\n",
-         kAllConverted, false},
+        {"BothForms", "255 64 0\n#ff4000\r\n255\t64\t0",
+         "1 0.5 0 exact\n1 0.5 0 exact\n1 0.5 0 exact\n", kAllConverted, false},
         {"GoesOnAfterBadLines", "#zz0000\n255 64 0\n1 2\n#ff4000\n",
          "error: \"#zz0000\" is not a colour #rrggbb.\n1 0.5 0 exact\n"
          "error: Expected R G B or #rrggbb, found 2 fields.\n1 0.5 0 exact\n",
          kUsageError, true},
-        {"BadValueOnly", "255 64 0\n0 0 256\n", "1 0.5 0 exact\nerror: \"256\" is not a whole number from 0 to 255.\n",
-         kSomeFailed, false},
+        {"BadValueOnly", "255 64 0\n0 0 256\n",
+         "1 0.5 0 exact\nerror: \"256\" is not a whole number from 0 to 255.\n", kSomeFailed,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

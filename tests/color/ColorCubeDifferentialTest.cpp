@@ -29,8 +29,8 @@ struct Result {
 // writes as bit patterns.
 constexpr float kReferenceCorners[8][3] = {
     // index = red * 4 + yellow * 2 + blue
-    {1, 1, 1},         {0.163f, 0.373f, 0.6f}, {1, 1, 0},   {0, 0.66f, 0.2f},
-    {1, 0, 0},         {0.5f, 0, 0.5f},        {1, 0.5f, 0}, {0.2f, 0.094f, 0},
+    {1, 1, 1}, {0.163f, 0.373f, 0.6f}, {1, 1, 0},    {0, 0.66f, 0.2f},
+    {1, 0, 0}, {0.5f, 0, 0.5f},        {1, 0.5f, 0}, {0.2f, 0.094f, 0},
 };
 
 // Throws the outcome as soon as a step raises the overflow flag; x87 arithmetic, one rounding
@@ -108,12 +108,18 @@ std::string Describe(double r, double y, double b) {
 double Draw(std::mt19937_64& rng) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     switch (rng() % 6) {
-    case 0: return unit(rng);
-    case 1: return -0.5 + 2.0 * unit(rng);
-    case 2: return -60.0 + 120.0 * unit(rng);
-    case 3: return (rng() % 2 ? -1.0 : 1.0) * std::pow(10.0, -50.0 + 64.0 * unit(rng));
-    case 4: return std::round(unit(rng) * 1000.0) / 1000.0; // typed with three decimals
-    default: return std::bit_cast<double>(rng());
+    case 0:
+        return unit(rng);
+    case 1:
+        return -0.5 + 2.0 * unit(rng);
+    case 2:
+        return -60.0 + 120.0 * unit(rng);
+    case 3:
+        return (rng() % 2 ? -1.0 : 1.0) * std::pow(10.0, -50.0 + 64.0 * unit(rng));
+    case 4:
+        return std::round(unit(rng) * 1000.0) / 1000.0; // typed with three decimals
+    default:
+        return std::bit_cast<double>(rng());
     }
 }
 
@@ -127,9 +133,9 @@ TEST(ColorCubeDifferential, MillionRandomAmountsMatchReference) {
         if (!(got == expected)) {
             ++mismatches;
             ADD_FAILURE() << Describe(r, y, b) << ": model outcome "
-                          << static_cast<int>(got.outcome) << " color 0x" << std::hex
-                          << got.color << ", reference outcome "
-                          << static_cast<int>(expected.outcome) << " color 0x" << expected.color;
+                          << static_cast<int>(got.outcome) << " color 0x" << std::hex << got.color
+                          << ", reference outcome " << static_cast<int>(expected.outcome)
+                          << " color 0x" << expected.color;
         }
     }
 }

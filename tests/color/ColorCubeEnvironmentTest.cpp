@@ -16,10 +16,10 @@
 namespace pigmavel {
 namespace {
 
+using testing::Attempt;
 using testing::HostileEnvironment;
 using testing::kHostileEnvironments;
 using testing::Outcome;
-using testing::Attempt;
 using testing::RunUnder;
 
 struct Amounts {
@@ -140,8 +140,9 @@ class ColorCubeEnvironment : public ::testing::TestWithParam<HostileEnvironment>
 // b - a nearly cancels a, so the float depends on every bit carried before the rounding: the
 // 64-bit intermediates give 0x1.277edep-94, 53 bits one unit higher (a fuzzer find).
 TEST(ColorCubeEnvironmentAnchors, CancellationKeepsTheDocumentedPrecision) {
-    EXPECT_EQ(Attempt([] { return CubicInterpolate(0x1.ffffp-1f, 0x1.89ffp-62f, 0x1.fe7ddp-126f); }),
-              (Outcome{0x1093BF6F, {}}));
+    EXPECT_EQ(
+        Attempt([] { return CubicInterpolate(0x1.ffffp-1f, 0x1.89ffp-62f, 0x1.fe7ddp-126f); }),
+        (Outcome{0x1093BF6F, {}}));
 }
 
 // -(2^128 - 3 * 2^77) lies above the halfway point 2^128 - 2^103 between the largest float and
@@ -166,8 +167,8 @@ TEST_P(ColorCubeEnvironment, RybColorToRgbIsUnaffectedAndRestoresTheEnvironment)
         const auto call = [&] { return RybColorToRgb(a.red, a.yellow, a.blue); };
         const Outcome expected = RunUnder(kHostileEnvironments[0], call).outcome;
         const auto observed = RunUnder(environment, call);
-        EXPECT_EQ(observed.outcome, expected) << a.name << " (" << a.red << ", " << a.yellow
-                                              << ", " << a.blue << ")";
+        EXPECT_EQ(observed.outcome, expected)
+            << a.name << " (" << a.red << ", " << a.yellow << ", " << a.blue << ")";
         EXPECT_EQ(observed.after, observed.before) << a.name << " returned " << observed.outcome;
         mismatches += observed.outcome != expected || observed.after != observed.before;
         ASSERT_LT(mismatches, 10) << "stopping after ten mismatches";
@@ -193,9 +194,8 @@ TEST_P(ColorCubeEnvironment, CubicInterpolateIsUnaffectedAndRestoresTheEnvironme
 // flag, mask or mode behind that could move the next result.
 TEST_P(ColorCubeEnvironment, FailedCallLeavesNoTraceInTheNext) {
     const HostileEnvironment& environment = GetParam();
-    const Amounts failing[] = {{"Overflow", 1e5, 1e5, 1e5},
-                               {"InvalidOp", 100, 100, 100},
-                               {"NaN", kNaN, 0, 0}};
+    const Amounts failing[] = {
+        {"Overflow", 1e5, 1e5, 1e5}, {"InvalidOp", 100, 100, 100}, {"NaN", kNaN, 0, 0}};
     const Anchor sensitive[] = {kAnchors[6], kAnchors[10]};
     for (const auto& f : failing) {
         for (const auto& s : sensitive) {

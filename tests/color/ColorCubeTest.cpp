@@ -65,8 +65,7 @@ TEST_P(ColorCubeTable, Bytes) {
     EXPECT_EQ(Split(RybColorToRgb(c.red, c.yellow, c.blue)), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ColorCubeTable, testing::ValuesIn(kColorCases),
-                         test::RowName());
+INSTANTIATE_TEST_SUITE_P(Examples, ColorCubeTable, testing::ValuesIn(kColorCases), test::RowName());
 
 TEST(ColorCube, LayoutIsZeroBlueGreenRed) {
     EXPECT_EQ(RybColorToRgb(1, 0.5, 0), 255u + 256u * 64u);
@@ -155,8 +154,7 @@ TEST_P(ColorCubeErrors, Outcome) {
     EXPECT_EQ(Classify(c.red, c.yellow, c.blue), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, ColorCubeErrors, testing::ValuesIn(kErrorCases),
-                         test::RowName());
+INSTANTIATE_TEST_SUITE_P(Errors, ColorCubeErrors, testing::ValuesIn(kErrorCases), test::RowName());
 
 TEST(ColorCube, MessagesAreExact) {
     try {
@@ -182,7 +180,8 @@ TEST(ColorCube, FailedCallLeavesNoTrace) {
 
 std::string Hex(float f) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%a (0x%08X)", static_cast<double>(f), std::bit_cast<unsigned>(f));
+    std::snprintf(buffer, sizeof buffer, "%a (0x%08X)", static_cast<double>(f),
+                  std::bit_cast<unsigned>(f));
     return buffer;
 }
 

@@ -149,7 +149,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         const Expected expected = ExpectClick(text.toStdString(), "0", "0");
         QVERIFY(!expected.converts);
-        QVERIFY(expected.boxText.endsWith(QStringLiteral("' is not a valid floating point value.")));
+        QVERIFY(
+            expected.boxText.endsWith(QStringLiteral("' is not a valid floating point value.")));
         const QString half = QStringLiteral("0.5");
         CheckedClick(text, half, half);
         CheckedClick(half, text, half);

@@ -51,20 +51,19 @@ public:
         switch (kind) {
         case 10:
         case 11:
-            return Pick({"0", "1", "0.5", ".5", "5.", ".", "-0", "+1", "1e", "1e-", " 0.25 ",
-                         "1E0", "0.33", "0.99", "-1", "2", "1.5", "-0.5"});
+            return Pick({"0", "1", "0.5", ".5", "5.", ".", "-0", "+1", "1e", "1e-", " 0.25 ", "1E0",
+                         "0.33", "0.99", "-1", "2", "1.5", "-0.5"});
         case 12:
             return QString::number(random_.generateDouble(), 'e', random_.bounded(0, 20));
         case 13: // far out: wrapping bytes, invalid operation, overflow
-            return QString::number((random_.generateDouble() - 0.5) *
-                                       std::pow(10.0, random_.bounded(0, 20)),
-                                   'g', 12);
+            return QString::number(
+                (random_.generateDouble() - 0.5) * std::pow(10.0, random_.bounded(0, 20)), 'g', 12);
         case 14:
             return Pick({"1e400", "-1e309", "1e4999", "1e-4999", "1e5000", "100", "1e5", "54.8",
                          "1e-46", "0e9999"});
         case 15:
-            return Pick({"", " ", "0,5", "\t0.5", "abc", "1 e5", "1e 5", "+", "-", "0x10",
-                         "INF", "NAN", "1.2.3", "1_000", "- 1", "0.5\n"});
+            return Pick({"", " ", "0,5", "\t0.5", "abc", "1 e5", "1e 5", "+", "-", "0x10", "INF",
+                         "NAN", "1.2.3", "1_000", "- 1", "0.5\n"});
         case 16: { // a number with one character changed
             QString text = QString::number(random_.generateDouble(), 'g', 8);
             const auto at = static_cast<qsizetype>(random_.bounded(static_cast<int>(text.size())));
@@ -184,8 +183,8 @@ int main(int argc, char** argv) {
     }
     const Memory end = MeasureMemory();
 
-    std::printf("clicks: %d (%d warm-up), converted %d, error boxes %d, wrong %d\n",
-                counts.clicks, kWarmUpClicks, counts.converted, counts.failed, counts.problems);
+    std::printf("clicks: %d (%d warm-up), converted %d, error boxes %d, wrong %d\n", counts.clicks,
+                kWarmUpClicks, counts.converted, counts.failed, counts.problems);
     std::printf("resident KiB: start %ld, after warm-up %ld, end %ld (growth %+ld)\n",
                 start.residentKiB, warm.residentKiB, end.residentKiB,
                 end.residentKiB - warm.residentKiB);
@@ -193,8 +192,7 @@ int main(int argc, char** argv) {
         std::printf("heap bytes in use: not known (the sanitizers' allocator keeps its own)\n");
     } else {
         std::printf("heap bytes in use: start %lld, after warm-up %lld, end %lld (growth %+lld)\n",
-                    start.heapInUse, warm.heapInUse, end.heapInUse,
-                    end.heapInUse - warm.heapInUse);
+                    start.heapInUse, warm.heapInUse, end.heapInUse, end.heapInUse - warm.heapInUse);
     }
     return counts.problems == 0 ? 0 : 1;
 }

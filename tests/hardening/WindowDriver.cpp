@@ -26,7 +26,7 @@ namespace pigmavel::hardening {
 namespace {
 constexpr int kStuckAfterMs = 2000;
 constexpr int kSwatchInside = 34; // a pixel inside the frame of the 70 x 70 swatch
-}
+} // namespace
 
 Expected ExpectClick(const std::string& red, const std::string& yellow, const std::string& blue) {
     Expected expected;
@@ -113,9 +113,9 @@ void ClickWith(TForm1& form, const QString& red, const QString& yellow, const QS
 
 std::string CheckClick(const TForm1& form, const FormState& before,
                        const std::vector<SeenBox>& boxes) {
-    const Expected expected = ExpectClick(form.Edit1->text().toStdString(),
-                                          form.Edit2->text().toStdString(),
-                                          form.Edit3->text().toStdString());
+    const Expected expected =
+        ExpectClick(form.Edit1->text().toStdString(), form.Edit2->text().toStdString(),
+                    form.Edit3->text().toStdString());
     std::ostringstream problem;
     const FormState after = CaptureState(form);
     if (expected.converts) {
@@ -147,8 +147,8 @@ std::string CheckClick(const TForm1& form, const FormState& before,
         if (box.text != expected.boxText) {
             problem << " the box says \"" << box.text.left(200).toStdString() << "\" ("
                     << box.text.size() << " characters) instead of \""
-                    << expected.boxText.left(200).toStdString() << "\" ("
-                    << expected.boxText.size() << ");";
+                    << expected.boxText.left(200).toStdString() << "\" (" << expected.boxText.size()
+                    << ");";
         }
         if (!box.critical || !box.applicationModal) {
             problem << " the box is not an application-modal error box;";

@@ -41,7 +41,8 @@ TEST(Cielab, SrgbPrimariesAndNeutrals) {
 }
 
 TEST(Cielab, BatchMatchesSingle) {
-    const std::vector<TColor> colors{Rgb(1, 2, 3), Rgb(155, 116, 73), Rgb(0, 255, 255), Rgb(42, 95, 153)};
+    const std::vector<TColor> colors{Rgb(1, 2, 3), Rgb(155, 116, 73), Rgb(0, 255, 255),
+                                     Rgb(42, 95, 153)};
     std::vector<TLab> labs(colors.size());
     RgbToLab(colors, labs);
     for (std::size_t i = 0; i < colors.size(); ++i) {
@@ -93,7 +94,8 @@ TEST(NearestBounds, NeverExceedTheDifference) {
         const TLab& one = labs[i];
         const TLab& two = labs[i + 1];
         ASSERT_LE(pigmavel::detail::PairLowerBound(one, two), DeltaE2000(one, two))
-            << one.L << " " << one.a << " " << one.b << " / " << two.L << " " << two.a << " " << two.b;
+            << one.L << " " << one.a << " " << one.b << " / " << two.L << " " << two.a << " "
+            << two.b;
     }
 }
 

@@ -1,5 +1,5 @@
-#include "color/ColorCube.hpp"
 #include "color/gamut/ReachableSet.hpp"
+#include "color/ColorCube.hpp"
 #include "color/gamut/ReachableTable.hpp"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,8 @@ constexpr std::size_t kReachableCount = 5'502'693;
 
 TEST(ReachableSet, EncodeDecodeKeepsEveryColour) {
     ReachableSet set;
-    for (const TColor color : {0x000000u, 0x000001u, 0x0000FFu, 0x000100u, 0x123456u, 0xFFFFFEu, 0xFFFFFFu}) {
+    for (const TColor color :
+         {0x000000u, 0x000001u, 0x0000FFu, 0x000100u, 0x123456u, 0xFFFFFEu, 0xFFFFFFu}) {
         set.Insert(color);
     }
     const ReachableSet copy = ReachableSet::Decode(set.Encode());
@@ -38,7 +39,8 @@ TEST(ReachableSet, EmptyAndFullSets) {
     }
     // A zero-length absent run first, then one run of 2^24: "PGR1", 0, then LEB128 of 2^24.
     const std::vector<unsigned char> encoded = full.Encode();
-    EXPECT_EQ(encoded, (std::vector<unsigned char>{'P', 'G', 'R', '1', 0x00, 0x80, 0x80, 0x80, 0x08}));
+    EXPECT_EQ(encoded,
+              (std::vector<unsigned char>{'P', 'G', 'R', '1', 0x00, 0x80, 0x80, 0x80, 0x08}));
     EXPECT_EQ(ReachableSet::Decode(encoded).Count(), ReachableSet::kColors);
 }
 
@@ -80,7 +82,8 @@ TEST(ReachableTable, HoldsWhatTheForwardModelGives) {
         const double tr = thousandths(rng) / 1000.0;
         const double ty = thousandths(rng) / 1000.0;
         const double tb = thousandths(rng) / 1000.0;
-        ASSERT_TRUE(table.Contains(pigmavel::RybColorToRgb(tr, ty, tb))) << tr << " " << ty << " " << tb;
+        ASSERT_TRUE(table.Contains(pigmavel::RybColorToRgb(tr, ty, tb)))
+            << tr << " " << ty << " " << tb;
     }
     for (int i = 0; i <= 200; ++i) {
         const double t = i / 200.0;

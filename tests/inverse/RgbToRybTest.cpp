@@ -1,6 +1,6 @@
+#include "color/RgbToRyb.hpp"
 #include "color/Cielab.hpp"
 #include "color/ColorCube.hpp"
-#include "color/RgbToRyb.hpp"
 #include "color/gamut/ReachableTable.hpp"
 #include "rtl/NumberText.hpp"
 
@@ -48,8 +48,8 @@ void ExpectConsistent(TColor asked, const TRybAnswer& answer, int decimals) {
     if (answer.Exact) {
         EXPECT_EQ(answer.Distance, 0.0);
     } else {
-        EXPECT_EQ(answer.Distance,
-                  pigmavel::DeltaE2000(pigmavel::RgbToLab(asked), pigmavel::RgbToLab(answer.Color)));
+        EXPECT_EQ(answer.Distance, pigmavel::DeltaE2000(pigmavel::RgbToLab(asked),
+                                                        pigmavel::RgbToLab(answer.Color)));
     }
 }
 

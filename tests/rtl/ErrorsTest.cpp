@@ -35,8 +35,7 @@ TEST_P(ErrorBoxTextTable, FullStopRule) {
     EXPECT_EQ(ErrorBoxText(GetParam().message), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rule, ErrorBoxTextTable, testing::ValuesIn(kBoxTexts),
-                         test::RowName());
+INSTANTIATE_TEST_SUITE_P(Rule, ErrorBoxTextTable, testing::ValuesIn(kBoxTexts), test::RowName());
 
 TEST(Errors, ClassesShareOneBaseAndCarryExactMessages) {
     const auto message = [](const Exception& e) { return std::string(e.what()); };

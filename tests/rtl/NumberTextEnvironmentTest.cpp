@@ -14,10 +14,10 @@
 namespace pigmavel {
 namespace {
 
+using testing::Attempt;
 using testing::HostileEnvironment;
 using testing::kHostileEnvironments;
 using testing::Outcome;
-using testing::Attempt;
 using testing::RunUnder;
 
 struct Anchor {
@@ -93,7 +93,8 @@ class NumberTextEnvironment : public ::testing::TestWithParam<HostileEnvironment
 
 TEST(NumberTextEnvironmentAnchors, DefaultEnvironmentGivesTheKnownValues) {
     for (const auto& anchor : kAnchors) {
-        EXPECT_EQ(Attempt([&] { return TextToFloat(anchor.text); }), anchor.expected) << anchor.name;
+        EXPECT_EQ(Attempt([&] { return TextToFloat(anchor.text); }), anchor.expected)
+            << anchor.name;
     }
 }
 
@@ -105,8 +106,7 @@ TEST_P(NumberTextEnvironment, TextToFloatIsUnaffectedAndRestoresTheEnvironment) 
         const Outcome expected = RunUnder(kHostileEnvironments[0], call).outcome;
         const auto observed = RunUnder(environment, call);
         EXPECT_EQ(observed.outcome, expected) << '"' << text << '"';
-        EXPECT_EQ(observed.after, observed.before) << '"' << text << "\" gave "
-                                                   << observed.outcome;
+        EXPECT_EQ(observed.after, observed.before) << '"' << text << "\" gave " << observed.outcome;
         mismatches += observed.outcome != expected || observed.after != observed.before;
         ASSERT_LT(mismatches, 10) << "stopping after ten mismatches";
     }

@@ -1,7 +1,7 @@
+#include "ui/ConvertAction.hpp"
 #include "rtl/Errors.hpp"
 #include "rtl/NumberText.hpp"
 #include "rtl/SwatchBitmap.hpp"
-#include "ui/ConvertAction.hpp"
 
 #include "support/RowName.hpp"
 
@@ -89,9 +89,9 @@ TEST_F(ConvertActionTest, ClickReadsInOrderThenDrawsThenWrites) {
     EXPECT_EQ(Outputs(), (std::array<std::string, 3>{"155", "116", "73"}));
     EXPECT_EQ(form.swatch.Pixel(34, 34), 155u | 116u << 8 | 73u << 16);
     EXPECT_EQ(form.swatch.Pixel(68, 0), 0x000000u);
-    const std::vector<std::string> order = {"read Edit1", "read Edit2", "read Edit3", "brush",
-                                            "draw",       "write Edit4", "write Edit5",
-                                            "write Edit6"};
+    const std::vector<std::string> order = {"read Edit1",  "read Edit2", "read Edit3",
+                                            "brush",       "draw",       "write Edit4",
+                                            "write Edit5", "write Edit6"};
     EXPECT_EQ(form.log, order);
 }
 
@@ -109,20 +109,39 @@ struct FailedClick {
 };
 
 const FailedClick kFailedClicks[] = {
-    {"CommaIsNotTheSeparator", "0,5", "0.5", "0.5",
-     "'0,5' is not a valid floating point value.", {"read Edit1"}},
+    {"CommaIsNotTheSeparator",
+     "0,5",
+     "0.5",
+     "0.5",
+     "'0,5' is not a valid floating point value.",
+     {"read Edit1"}},
     {"EmptyField", "", "0", "0", "'' is not a valid floating point value.", {"read Edit1"}},
-    {"TabIsKeptInMessage", "0", "\t0.5", "0", "'\t0.5' is not a valid floating point value.",
+    {"TabIsKeptInMessage",
+     "0",
+     "\t0.5",
+     "0",
+     "'\t0.5' is not a valid floating point value.",
      {"read Edit1", "read Edit2"}},
     // Only the first error is reported: the y is never read.
-    {"FirstErrorOnly", "0.5", "x", "y", "'x' is not a valid floating point value.",
+    {"FirstErrorOnly",
+     "0.5",
+     "x",
+     "y",
+     "'x' is not a valid floating point value.",
      {"read Edit1", "read Edit2"}},
     // The overflow when Edit1 is stored ends the click before the junk in Edit2 is read.
-    {"OverflowBeforeLaterFields", "1e400", "junk", "", "Floating point overflow.",
-     {"read Edit1"}},
-    {"InvalidOperation", "100", "100", "100", "Invalid floating point operation.",
+    {"OverflowBeforeLaterFields", "1e400", "junk", "", "Floating point overflow.", {"read Edit1"}},
+    {"InvalidOperation",
+     "100",
+     "100",
+     "100",
+     "Invalid floating point operation.",
      {"read Edit1", "read Edit2", "read Edit3"}},
-    {"ModelOverflow", "1e5", "1e5", "1e5", "Floating point overflow.",
+    {"ModelOverflow",
+     "1e5",
+     "1e5",
+     "1e5",
+     "Floating point overflow.",
      {"read Edit1", "read Edit2", "read Edit3"}},
 };
 

@@ -1,7 +1,7 @@
 // The main form driven through real Qt events on the offscreen platform: layout at 96 dpi and
 // scaled, keyboard and focus, the swatch's pixels, the error box, accessibility names.
-#include "rtl/qt/TApplication.hpp"
 #include "ui/TForm1.hpp"
+#include "rtl/qt/TApplication.hpp"
 #include "ui/TImage.hpp"
 
 #include <QAccessible>
@@ -24,9 +24,7 @@ using pigmavel::TForm1;
 
 namespace {
 
-QColor Pixel(const QImage& image, int x, int y) {
-    return image.pixelColor(x, y);
-}
+QColor Pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
 
 // Closes every modal box that opens while it lives and remembers what the boxes said.
 class BoxCloser {
@@ -142,7 +140,8 @@ private Q_SLOTS:
         QTest::newRow("120 Image1") << 120 << "Image1" << QRect(118, 10, 86, 86) << "" << none;
         QTest::newRow("120 Label4") << 120 << "Label4" << QRect(226, 12, 12, 18) << "R" << red;
         QTest::newRow("120 Edit4") << 120 << "Edit4" << QRect(246, 10, 62, 26) << "" << red;
-        QTest::newRow("120 Button1") << 120 << "Button1" << QRect(116, 108, 92, 31) << "To RGB" << none;
+        QTest::newRow("120 Button1")
+            << 120 << "Button1" << QRect(116, 108, 92, 31) << "To RGB" << none;
     }
 
     void layout() {
@@ -222,14 +221,21 @@ private Q_SLOTS:
     void titleRule_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("title");
-        QTest::newRow("upper case with extension") << "SAMPLE.EXE" << "Sample";
-        QTest::newRow("path") << "/usr/local/bin/PIGMAVEL" << "Pigmavel";
-        QTest::newRow("first dot cuts") << "PigMAVEL.x86_64.bin" << "Pigmavel";
-        QTest::newRow("lower-case name stays") << "pigmavel" << "pigmavel";
-        QTest::newRow("first character kept") << "sAMPLE" << "sample";
-        QTest::newRow("one character") << "Q.exe" << "Q";
+        QTest::newRow("upper case with extension") << "SAMPLE.EXE"
+                                                   << "Sample";
+        QTest::newRow("path") << "/usr/local/bin/PIGMAVEL"
+                              << "Pigmavel";
+        QTest::newRow("first dot cuts") << "PigMAVEL.x86_64.bin"
+                                        << "Pigmavel";
+        QTest::newRow("lower-case name stays") << "pigmavel"
+                                               << "pigmavel";
+        QTest::newRow("first character kept") << "sAMPLE"
+                                              << "sample";
+        QTest::newRow("one character") << "Q.exe"
+                                       << "Q";
         QTest::newRow("non-ASCII") << QStringLiteral("ÉCOLE.EXE") << QStringLiteral("École");
-        QTest::newRow("leading dot") << ".hidden" << "";
+        QTest::newRow("leading dot") << ".hidden"
+                                     << "";
     }
 
     void titleRule() {
@@ -301,16 +307,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("converts");
         QTest::newRow("Enter in Edit1") << "Edit1" << int(Qt::Key_Return) << 0 << false;
         QTest::newRow("Enter in Edit3") << "Edit3" << int(Qt::Key_Return) << 0 << false;
-        QTest::newRow("keypad Enter in Edit2") << "Edit2" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+        QTest::newRow("keypad Enter in Edit2")
+            << "Edit2" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
         QTest::newRow("Enter in Edit5") << "Edit5" << int(Qt::Key_Return) << 0 << false;
         QTest::newRow("Escape in Edit1") << "Edit1" << int(Qt::Key_Escape) << 0 << false;
         QTest::newRow("F1 in Edit1") << "Edit1" << int(Qt::Key_F1) << 0 << false;
         QTest::newRow("Enter on Button1") << "Button1" << int(Qt::Key_Return) << 0 << true;
-        QTest::newRow("keypad Enter on Button1") << "Button1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("keypad Enter on Button1")
+            << "Button1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
         QTest::newRow("Space on Button1") << "Button1" << int(Qt::Key_Space) << 0 << true;
-        QTest::newRow("Shift+Enter on Button1") << "Button1" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
-        QTest::newRow("Ctrl+Enter on Button1") << "Button1" << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
-        QTest::newRow("Alt+Enter on Button1") << "Button1" << int(Qt::Key_Return) << int(Qt::AltModifier) << false;
+        QTest::newRow("Shift+Enter on Button1")
+            << "Button1" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl+Enter on Button1")
+            << "Button1" << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Alt+Enter on Button1")
+            << "Button1" << int(Qt::Key_Return) << int(Qt::AltModifier) << false;
         QTest::newRow("Escape on Button1") << "Button1" << int(Qt::Key_Escape) << 0 << false;
         QTest::newRow("F1 on Button1") << "Button1" << int(Qt::Key_F1) << 0 << false;
     }
@@ -328,8 +339,10 @@ private Q_SLOTS:
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
         QVERIFY(form_->isVisible());
-        const QStringList expected = converts ? QStringList{QStringLiteral("155"), QStringLiteral("116"), QStringLiteral("73")}
-                                              : QStringList{QString(), QString(), QString()};
+        const QStringList expected =
+            converts
+                ? QStringList{QStringLiteral("155"), QStringLiteral("116"), QStringLiteral("73")}
+                : QStringList{QString(), QString(), QString()};
         QCOMPARE(Outputs(), expected);
         QCOMPARE(Pixel(Swatch(), 34, 34), converts ? QColor(155, 116, 73) : QColor(Qt::white));
         QCOMPARE(Focused(), target);
@@ -347,7 +360,8 @@ private Q_SLOTS:
         QTest::keyClick(Focused(), Qt::Key_Tab);
         QCOMPARE(Focused(), form_->Button1);
         QTest::keyClick(Focused(), Qt::Key_Return);
-        QCOMPARE(Outputs(), (QStringList{QStringLiteral("255"), QStringLiteral("64"), QStringLiteral("0")}));
+        QCOMPARE(Outputs(),
+                 (QStringList{QStringLiteral("255"), QStringLiteral("64"), QStringLiteral("0")}));
     }
 
     void buttonIsEmphasisedOnlyWithFocus() {
@@ -381,7 +395,8 @@ private Q_SLOTS:
         Fill(QStringLiteral("0.5"), QStringLiteral(" 0.5 "), QStringLiteral("0.5"));
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
         QCOMPARE(Focused(), form_->Button1);
-        QCOMPARE(Outputs(), (QStringList{QStringLiteral("155"), QStringLiteral("116"), QStringLiteral("73")}));
+        QCOMPARE(Outputs(),
+                 (QStringList{QStringLiteral("155"), QStringLiteral("116"), QStringLiteral("73")}));
 
         const QImage swatch = Swatch();
         const QColor inside(155, 116, 73);
@@ -435,7 +450,8 @@ private Q_SLOTS:
         QCOMPARE(form_->Edit5->text(), QStringLiteral("hand"));
         form_->Edit2->setText(QStringLiteral("0"));
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
-        QCOMPARE(Outputs(), (QStringList{QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("255")}));
+        QCOMPARE(Outputs(), (QStringList{QStringLiteral("255"), QStringLiteral("255"),
+                                         QStringLiteral("255")}));
     }
 
     // One box per failed click with the first error's text and a full stop, nothing in the
@@ -445,16 +461,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("yellow");
         QTest::addColumn<QString>("blue");
         QTest::addColumn<QString>("message");
-        QTest::newRow("comma") << "0,5" << "0.5" << "0.5" << "'0,5' is not a valid floating point value.";
-        QTest::newRow("tab kept in the message") << "\t0.5" << "0.5" << "0.5" << "'\t0.5' is not a valid floating point value.";
-        QTest::newRow("empty") << "" << "0.5" << "0.5" << "'' is not a valid floating point value.";
-        QTest::newRow("blanks kept") << "  " << "0.5" << "0.5" << "'  ' is not a valid floating point value.";
-        QTest::newRow("only the first error") << "0.5" << "x" << "y" << "'x' is not a valid floating point value.";
-        QTest::newRow("overflow before later fields") << "1e400" << "" << "z" << "Floating point overflow.";
-        QTest::newRow("invalid operation") << "100" << "100" << "100" << "Invalid floating point operation.";
-        QTest::newRow("markup shown as text") << "<b>1</b>" << "0" << "0" << "'<b>1</b>' is not a valid floating point value.";
-        QTest::newRow("non-ASCII repeated") << QStringLiteral("0\u00A05") << "0" << "0"
-                                           << QStringLiteral("'0\u00A05' is not a valid floating point value.");
+        QTest::newRow("comma") << "0,5"
+                               << "0.5"
+                               << "0.5"
+                               << "'0,5' is not a valid floating point value.";
+        QTest::newRow("tab kept in the message") << "\t0.5"
+                                                 << "0.5"
+                                                 << "0.5"
+                                                 << "'\t0.5' is not a valid floating point value.";
+        QTest::newRow("empty") << ""
+                               << "0.5"
+                               << "0.5"
+                               << "'' is not a valid floating point value.";
+        QTest::newRow("blanks kept") << "  "
+                                     << "0.5"
+                                     << "0.5"
+                                     << "'  ' is not a valid floating point value.";
+        QTest::newRow("only the first error") << "0.5"
+                                              << "x"
+                                              << "y"
+                                              << "'x' is not a valid floating point value.";
+        QTest::newRow("overflow before later fields") << "1e400"
+                                                      << ""
+                                                      << "z"
+                                                      << "Floating point overflow.";
+        QTest::newRow("invalid operation") << "100"
+                                           << "100"
+                                           << "100"
+                                           << "Invalid floating point operation.";
+        QTest::newRow("markup shown as text") << "<b>1</b>"
+                                              << "0"
+                                              << "0"
+                                              << "'<b>1</b>' is not a valid floating point value.";
+        QTest::newRow("non-ASCII repeated")
+            << QStringLiteral("0\u00A05") << "0"
+            << "0" << QStringLiteral("'0\u00A05' is not a valid floating point value.");
     }
 
     void errorBox() {
@@ -487,7 +528,8 @@ private Q_SLOTS:
         Fill(QStringLiteral("0.5"), QStringLiteral("0.5"), QStringLiteral("0.5"));
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
         QCOMPARE(closer.count, 1);
-        QCOMPARE(Outputs(), (QStringList{QStringLiteral("155"), QStringLiteral("116"), QStringLiteral("73")}));
+        QCOMPARE(Outputs(),
+                 (QStringList{QStringLiteral("155"), QStringLiteral("116"), QStringLiteral("73")}));
     }
 
     void errorLeavingAnEventHandlerReachesTheBox() {
@@ -505,21 +547,30 @@ private Q_SLOTS:
     void accessibleNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("accessibleName");
-        QTest::newRow("Edit1") << "Edit1" << "Red amount";
-        QTest::newRow("Edit2") << "Edit2" << "Yellow amount";
-        QTest::newRow("Edit3") << "Edit3" << "Blue amount";
-        QTest::newRow("Edit4") << "Edit4" << "Red component";
-        QTest::newRow("Edit5") << "Edit5" << "Green component";
-        QTest::newRow("Edit6") << "Edit6" << "Blue component";
-        QTest::newRow("Button1") << "Button1" << "To RGB";
-        QTest::newRow("Image1") << "Image1" << "Colour swatch";
+        QTest::newRow("Edit1") << "Edit1"
+                               << "Red amount";
+        QTest::newRow("Edit2") << "Edit2"
+                               << "Yellow amount";
+        QTest::newRow("Edit3") << "Edit3"
+                               << "Blue amount";
+        QTest::newRow("Edit4") << "Edit4"
+                               << "Red component";
+        QTest::newRow("Edit5") << "Edit5"
+                               << "Green component";
+        QTest::newRow("Edit6") << "Edit6"
+                               << "Blue component";
+        QTest::newRow("Button1") << "Button1"
+                                 << "To RGB";
+        QTest::newRow("Image1") << "Image1"
+                                << "Colour swatch";
     }
 
     void accessibleNames() {
         QFETCH(QString, name);
         QFETCH(QString, accessibleName);
         TForm1 form(96);
-        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(form.findChild<QWidget*>(name));
+        QAccessibleInterface* control =
+            QAccessible::queryAccessibleInterface(form.findChild<QWidget*>(name));
         QVERIFY(control != nullptr);
         QCOMPARE(control->text(QAccessible::Name), accessibleName);
     }

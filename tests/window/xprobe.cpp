@@ -17,11 +17,11 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -41,7 +41,8 @@ unsigned long RootPixel(Display* display, int x, int y) {
     return pixel;
 }
 
-bool WaitFor(Display* display, int x, int y, unsigned long colour, long ms, Clock::time_point start) {
+bool WaitFor(Display* display, int x, int y, unsigned long colour, long ms,
+             Clock::time_point start) {
     while (RootPixel(display, x, y) != colour) {
         if (Clock::now() - start > std::chrono::milliseconds(ms)) {
             return false;
@@ -97,7 +98,10 @@ int Run(Display* display, int argc, char** argv) {
         return 0;
     }
     if (command == "wait" && argc == 6) {
-        return WaitFor(display, Arg(argv, 2), Arg(argv, 3), Colour(argv[4]), Arg(argv, 5), Clock::now()) ? 0 : 1;
+        return WaitFor(display, Arg(argv, 2), Arg(argv, 3), Colour(argv[4]), Arg(argv, 5),
+                       Clock::now())
+                   ? 0
+                   : 1;
     }
     if (command == "launch" && argc >= 7) {
         const Clock::time_point start = Clock::now();
@@ -106,7 +110,8 @@ int Run(Display* display, int argc, char** argv) {
             execvp(argv[6], argv + 6);
             _exit(127);
         }
-        const bool painted = WaitFor(display, Arg(argv, 2), Arg(argv, 3), Colour(argv[4]), Arg(argv, 5), start);
+        const bool painted =
+            WaitFor(display, Arg(argv, 2), Arg(argv, 3), Colour(argv[4]), Arg(argv, 5), start);
         if (painted) {
             std::printf("%ld\n%d\n", Micros(start), child);
         } else {
@@ -140,7 +145,8 @@ int Run(Display* display, int argc, char** argv) {
         event.xclient.window = window;
         event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
         event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &event);
         XFlush(display);

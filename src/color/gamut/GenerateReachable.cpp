@@ -37,7 +37,6 @@
 #include <string>
 #include <vector>
 
-
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::cerr << "usage: pigmavel-gamut-generate STEPS FACE_STEPS OUTPUT\n";
@@ -52,7 +51,8 @@ int main(int argc, char** argv) {
     const auto amounts = [](int count) {
         std::vector<double> amount(static_cast<std::size_t>(count) + 1);
         for (int i = 0; i <= count; ++i) {
-            amount[static_cast<std::size_t>(i)] = pigmavel::detail::AmountOfWeight(static_cast<double>(i) / count);
+            amount[static_cast<std::size_t>(i)] =
+                pigmavel::detail::AmountOfWeight(static_cast<double>(i) / count);
         }
         return amount;
     };
@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
                     if ((byte == 0 && step < 0) || (byte == 255 && step > 0)) {
                         continue;
                     }
-                    const pigmavel::TColor next = step < 0 ? color - (1u << shift) : color + (1u << shift);
+                    const pigmavel::TColor next =
+                        step < 0 ? color - (1u << shift) : color + (1u << shift);
                     if (!set.Contains(next) && tried[next] == 0) {
                         tried[next] = 1;
                         candidates.push_back(next);
@@ -113,13 +114,15 @@ int main(int argc, char** argv) {
         for (const pigmavel::TColor color : frontier) {
             set.Insert(color);
         }
-        std::cout << "closure pass " << pass << ": " << candidates.size() << " tried, " << frontier.size()
-                  << " added\n" << std::flush;
+        std::cout << "closure pass " << pass << ": " << candidates.size() << " tried, "
+                  << frontier.size() << " added\n"
+                  << std::flush;
     }
 
     const std::vector<unsigned char> encoded = set.Encode();
     std::ofstream out(argv[3], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(encoded.size()));
+    out.write(reinterpret_cast<const char*>(encoded.data()),
+              static_cast<std::streamsize>(encoded.size()));
     if (!out) {
         std::cerr << "pigmavel-gamut-generate: cannot write " << argv[3] << "\n";
         return 1;

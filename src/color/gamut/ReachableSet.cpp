@@ -58,7 +58,8 @@ std::vector<unsigned char> ReachableSet::Encode() const {
 }
 
 ReachableSet ReachableSet::Decode(std::span<const unsigned char> bytes) {
-    if (bytes.size() < sizeof kMagic || !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin())) {
+    if (bytes.size() < sizeof kMagic ||
+        !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin())) {
         throw std::invalid_argument("reachable set: missing header");
     }
     ReachableSet set;

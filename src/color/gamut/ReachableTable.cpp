@@ -10,7 +10,8 @@ extern const unsigned char kReachableData[];
 extern const std::size_t kReachableDataSize;
 
 const ReachableSet& ReachableColors() {
-    static const ReachableSet set = ReachableSet::Decode(std::span(kReachableData, kReachableDataSize));
+    static const ReachableSet set =
+        ReachableSet::Decode(std::span(kReachableData, kReachableDataSize));
     return set;
 }
 

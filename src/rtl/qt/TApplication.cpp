@@ -45,10 +45,10 @@ void KeepOnScreen(QMessageBox& box) {
     }
     const QRect available = screen->availableGeometry();
     const int width = available.width() / 3;
-    const int anywhere = QFontMetrics(label->font())
-                             .boundingRect(QRect(0, 0, width, INT_MAX), Qt::TextWrapAnywhere,
-                                           label->text())
-                             .height();
+    const int anywhere =
+        QFontMetrics(label->font())
+            .boundingRect(QRect(0, 0, width, INT_MAX), Qt::TextWrapAnywhere, label->text())
+            .height();
     const bool wordWrap = label->wordWrap();
     label->setWordWrap(true);
     const int atWords = label->heightForWidth(width);
@@ -106,9 +106,7 @@ QString TApplication::TitleFromFileName(const QString& fileName) {
     return name;
 }
 
-void TApplication::AdoptForm(std::unique_ptr<QWidget> form) {
-    forms_.push_back(std::move(form));
-}
+void TApplication::AdoptForm(std::unique_ptr<QWidget> form) { forms_.push_back(std::move(form)); }
 
 int TApplication::Run() {
     if (QWidget* main = MainForm()) {
@@ -151,7 +149,8 @@ void TApplication::HandleCurrentException() noexcept {
 
 void TApplication::ShowException(const std::exception& error) {
     const auto* own = dynamic_cast<const Exception*>(&error);
-    const std::string text = ErrorBoxText(own != nullptr ? own->Message() : std::string(error.what()));
+    const std::string text =
+        ErrorBoxText(own != nullptr ? own->Message() : std::string(error.what()));
 
     const QPointer<QWidget> window = activeWindow();
     const QPointer<QWidget> focus = focusWidget();

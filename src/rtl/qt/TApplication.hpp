@@ -41,8 +41,7 @@ public:
 
     // Creates a form, stores it in `reference` and keeps it until the application object goes.
     // The first form created is the main form.
-    template <class Form>
-    void CreateForm(Form*& reference) {
+    template <class Form> void CreateForm(Form*& reference) {
         auto form = std::make_unique<Form>();
         reference = form.get();
         AdoptForm(std::move(form));
@@ -62,8 +61,7 @@ public:
 
     // Runs `handler`; whatever it throws is shown by the running application's default
     // handler, so nothing escapes into Qt.
-    template <class Handler>
-    static void Guarded(Handler&& handler) noexcept {
+    template <class Handler> static void Guarded(Handler&& handler) noexcept {
         try {
             std::forward<Handler>(handler)();
         } catch (...) {

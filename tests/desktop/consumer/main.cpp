@@ -8,8 +8,9 @@
 int main() {
     const pigmavel::TColor colour = pigmavel::RybColorToRgb(
         pigmavel::TextToFloat("0.5"), pigmavel::TextToFloat("0.5"), pigmavel::TextToFloat("0.5"));
-    std::cout << pigmavel::IntToText(colour & 0xFF) << ' ' << pigmavel::IntToText((colour >> 8) & 0xFF)
-              << ' ' << pigmavel::IntToText((colour >> 16) & 0xFF) << '\n';
+    std::cout << pigmavel::IntToText(colour & 0xFF) << ' '
+              << pigmavel::IntToText((colour >> 8) & 0xFF) << ' '
+              << pigmavel::IntToText((colour >> 16) & 0xFF) << '\n';
     try {
         pigmavel::TextToFloat("0,5");
     } catch (const pigmavel::Exception& error) {

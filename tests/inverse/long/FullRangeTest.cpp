@@ -67,7 +67,8 @@ TEST(FullRange, EveryColour) {
                 "(reachable-colour table: %zu)  [%.0f s]\n",
                 exact3, exactMore[4], exactMore[5], exactMore[6], unreachable.size(), table.Count(),
                 Seconds(start));
-    EXPECT_EQ(exact3 + exactMore[4] + exactMore[5] + exactMore[6] + static_cast<long>(unreachable.size()),
+    EXPECT_EQ(exact3 + exactMore[4] + exactMore[5] + exactMore[6] +
+                  static_cast<long>(unreachable.size()),
               static_cast<long>(ReachableSet::kColors));
 
     // The lattice's exact answers.
@@ -91,7 +92,8 @@ TEST(FullRange, EveryColour) {
             }
         }
     }
-    std::printf("lattice of %zu: worst %.4f at %06x  [%.0f s]\n", lattice.size(), worst, worstColor, Seconds(start));
+    std::printf("lattice of %zu: worst %.4f at %06x  [%.0f s]\n", lattice.size(), worst, worstColor,
+                Seconds(start));
 
     // Upper bounds for the rest.
     std::vector<std::pair<double, TColor>> bounds;
@@ -108,8 +110,10 @@ TEST(FullRange, EveryColour) {
             }
             double bound = 1e9;
             for (int corner = 0; corner < 8; ++corner) {
-                const std::size_t index = ((low[2] + ((corner >> 2) & 1)) * kPoints + low[1] + ((corner >> 1) & 1)) * kPoints +
-                                          low[0] + (corner & 1);
+                const std::size_t index =
+                    ((low[2] + ((corner >> 2) & 1)) * kPoints + low[1] + ((corner >> 1) & 1)) *
+                        kPoints +
+                    low[0] + (corner & 1);
                 bound = std::min(bound, pigmavel::DeltaE2000(labs[i], latticeLabs[index]));
             }
             if (bound > worst) {
@@ -117,8 +121,10 @@ TEST(FullRange, EveryColour) {
             }
         }
     }
-    std::sort(bounds.begin(), bounds.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
-    std::printf("colours whose upper bound exceeds the lattice's worst: %zu  [%.0f s]\n", bounds.size(), Seconds(start));
+    std::sort(bounds.begin(), bounds.end(),
+              [](const auto& x, const auto& y) { return x.first > y.first; });
+    std::printf("colours whose upper bound exceeds the lattice's worst: %zu  [%.0f s]\n",
+                bounds.size(), Seconds(start));
 
     // At most this many exact searches (about 10 ms each); if the bounds are too loose to
     // finish within them, the worst is reported as a lower bound with the largest bound left.
@@ -141,9 +147,12 @@ TEST(FullRange, EveryColour) {
             worstColor = color;
         }
     }
-    std::printf("solved exactly to certify: %zu\nworst nearest distance: dE %.4f at R %u G %u B %u (%s)  [%.0f s]\n",
-                solved, worst, worstColor & 0xFFu, (worstColor >> 8) & 0xFFu, (worstColor >> 16) & 0xFFu,
-                largestLeft > 0.0 ? "a lower bound: not every bound was brought below it" : "certified", Seconds(start));
+    std::printf(
+        "solved exactly to certify: %zu\nworst nearest distance: dE %.4f at R %u G %u B %u (%s)  "
+        "[%.0f s]\n",
+        solved, worst, worstColor & 0xFFu, (worstColor >> 8) & 0xFFu, (worstColor >> 16) & 0xFFu,
+        largestLeft > 0.0 ? "a lower bound: not every bound was brought below it" : "certified",
+        Seconds(start));
     if (largestLeft > 0.0) {
         std::printf("largest upper bound left: %.4f\n", largestLeft);
     }
@@ -176,10 +185,12 @@ TEST(FullRange, ThreeDecimalGrid) {
         outsideTable += table.Contains(color) ? 0 : 1;
         missedBySolver += pigmavel::detail::FindGridAmounts(color, 3) ? 0 : 1;
     }
-    std::printf("colours with 3-decimal amounts: %zu of %zu reachable (%.3f%%); outside the table: %ld; "
-                "missed by the solver: %ld  [%.0f s]\n",
-                typed.Count(), table.Count(), 100.0 * static_cast<double>(typed.Count()) / static_cast<double>(table.Count()),
-                outsideTable, missedBySolver, Seconds(start));
+    std::printf(
+        "colours with 3-decimal amounts: %zu of %zu reachable (%.3f%%); outside the table: %ld; "
+        "missed by the solver: %ld  [%.0f s]\n",
+        typed.Count(), table.Count(),
+        100.0 * static_cast<double>(typed.Count()) / static_cast<double>(table.Count()),
+        outsideTable, missedBySolver, Seconds(start));
     EXPECT_EQ(outsideTable, 0);
     EXPECT_EQ(missedBySolver, 0);
 
@@ -197,8 +208,8 @@ TEST(FullRange, ThreeDecimalGrid) {
             }
         }
         const pigmavel::TRybAnswer answer = pigmavel::RgbColorToRyb(target);
-        std::printf("%06x: grid's nearest %06x dE %.4f, inverse gives %06x dE %.4f\n", target, bestColor, best,
-                    answer.Color, answer.Distance);
+        std::printf("%06x: grid's nearest %06x dE %.4f, inverse gives %06x dE %.4f\n", target,
+                    bestColor, best, answer.Color, answer.Distance);
         EXPECT_EQ(answer.Color, bestColor);
         EXPECT_EQ(answer.Distance, best);
     }
