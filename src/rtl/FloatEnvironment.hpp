@@ -21,10 +21,6 @@ public:
         __asm__ volatile("fnstcw %0" : "=m"(callerControl_));
         __asm__ volatile("fnstsw %0" : "=am"(callerStatus_));
         __asm__ volatile("stmxcsr %0" : "=m"(callerMxcsr_));
-        if ((callerStatus_ & kX87Flags) != 0) {
-            // Flags can only be put back by loading a whole x87 environment.
-            __asm__ volatile("fnstenv %0" : "=m"(callerX87_));
-        }
         if (callerControl_ != kX87Default) {
             __asm__ volatile("fldcw %0" : : "m"(kX87Default) : "memory");
         }
@@ -37,7 +33,16 @@ public:
         std::uint16_t status = 0;
         __asm__ volatile("fnstsw %0" : "=am"(status) : : "memory");
         if ((callerStatus_ & kX87Flags) != 0) {
-            __asm__ volatile("fldenv %0" : : "m"(callerX87_) : "memory");
+            // Flags can only be set by loading a whole x87 environment. It is the one in force
+            // now with the caller's control word and flags put in: the stack top and the tag
+            // word must stay as they are, since the registers may hold the caller's values
+            // (an image saved on entry would bring back a register the code has popped since).
+            X87Environment now;
+            __asm__ volatile("fnstenv %0" : "=m"(now) : : "memory");
+            now.control = callerControl_;
+            now.status = static_cast<std::uint16_t>((now.status & ~kX87Exceptions) |
+                                                    (callerStatus_ & kX87Exceptions));
+            __asm__ volatile("fldenv %0" : : "m"(now) : "memory");
         } else {
             if ((status & kX87Flags) != 0) {
                 __asm__ volatile("fnclex" : : : "memory");
@@ -61,17 +66,24 @@ private:
     // nearest, no flush-to-zero, no denormals-are-zero.
     static constexpr std::uint16_t kX87Default = 0x037F;
     static constexpr std::uint16_t kX87Flags = 0x003F;
+    // The flags with the stack-fault and error-summary bits that go with them.
+    static constexpr std::uint16_t kX87Exceptions = 0x00FF;
     static constexpr std::uint32_t kMxcsrDefault = 0x1F80;
     static constexpr std::uint32_t kSseFlags = 0x003F;
 
+    // The 28-byte image fnstenv stores and fldenv loads.
     struct X87Environment {
-        std::uint8_t bytes[28];
+        std::uint16_t control;
+        std::uint16_t unused0;
+        std::uint16_t status;
+        std::uint16_t unused1;
+        std::uint16_t tagsAndPointers[10];
     };
+    static_assert(sizeof(X87Environment) == 28);
 
     std::uint16_t callerControl_ = 0;
     std::uint16_t callerStatus_ = 0;
     std::uint32_t callerMxcsr_ = 0;
-    X87Environment callerX87_{};
 };
 #else
 class DefaultFloatEnvironment {
