@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <limits>
 
 namespace pigmavel {
 
@@ -78,6 +79,12 @@ TForm1::TForm1(int pixelsPerInch, QWidget* parent)
     Edit5 = ui_->Edit5;
     Edit6 = ui_->Edit6;
     Button1 = ui_->Button1;
+
+    // Qt cuts a field's text at 32,767 characters unless told otherwise; these fields take any
+    // length, so a long paste is converted or reported whole.
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) {
+        edit->setMaxLength(std::numeric_limits<int>::max());
+    }
 
     // A fixed dialog frame: caption and close button only, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -1,6 +1,6 @@
-// Long and hostile texts through the real main form: the field keeps up to Qt's default maximum
-// of 32,767 characters (the program sets no limit of its own), every text that is no number
-// gives the conversion message in an error box that fits on the screen and closes with OK,
+// Long and hostile texts through the real main form: the field keeps texts longer than Qt's
+// default maximum of 32,767 characters whole (the program sets no limit), every text that is no
+// number gives the conversion message in an error box that fits on the screen and closes with OK,
 // Enter or Return, and afterwards the window converts as before.
 
 #include "WindowDriver.hpp"
@@ -17,7 +17,8 @@
 namespace pigmavel::hardening {
 
 namespace {
-constexpr int kQtDefaultMaxLength = 32767;
+// Longer than Qt's default maximum field length of 32,767 characters.
+constexpr int kLongText = 40'000;
 
 QString Repeated(const QString& piece, qsizetype length) {
     QString text;
@@ -77,7 +78,7 @@ private Q_SLOTS:
         form_.reset();
     }
 
-    void longestText_data() {
+    void longText_data() {
         QTest::addColumn<QString>("piece");
         QTest::newRow("digits") << QStringLiteral("1234567890");
         QTest::newRow("spaces") << QStringLiteral(" ");
@@ -86,33 +87,29 @@ private Q_SLOTS:
         QTest::newRow("words") << QStringLiteral("not a number ");
     }
 
-    // More than the field takes is typed into Edit1: it keeps 32,767 characters (UTF-16 units),
-    // and the message repeats exactly those.
-    void longestText() {
+    // A long text is kept whole in Edit1 (UTF-16 units), and the message repeats all of it.
+    void longText() {
         QFETCH(QString, piece);
-        QCOMPARE(form_->Edit1->maxLength(), kQtDefaultMaxLength);
-        CheckedClick(Repeated(piece, kQtDefaultMaxLength + 1000), QStringLiteral("0"),
-                     QStringLiteral("0"));
-        QCOMPARE(form_->Edit1->text().size(), kQtDefaultMaxLength);
+        CheckedClick(Repeated(piece, kLongText), QStringLiteral("0"), QStringLiteral("0"));
+        QCOMPARE(form_->Edit1->text().size(), kLongText);
         StillWorks();
     }
 
-    // The longest texts that are numbers convert like their short forms.
-    void longestNumber_data() {
+    // Long texts that are numbers convert like their short forms.
+    void longNumber_data() {
         QTest::addColumn<QString>("text");
-        const QString spaces = QString(kQtDefaultMaxLength / 2, QLatin1Char(' '));
-        QTest::newRow("spaces around")
-            << (spaces + QStringLiteral("0.5") + spaces).left(kQtDefaultMaxLength);
-        QTest::newRow("fraction zeros")
-            << QStringLiteral("0.") + Repeated(QStringLiteral("0"), kQtDefaultMaxLength - 3) +
-                   QStringLiteral("5");
+        const QString spaces = QString(kLongText / 2, QLatin1Char(' '));
+        QTest::newRow("spaces around") << (spaces + QStringLiteral("0.5") + spaces).left(kLongText);
+        QTest::newRow("fraction zeros") << QStringLiteral("0.") +
+                                               Repeated(QStringLiteral("0"), kLongText - 3) +
+                                               QStringLiteral("5");
         QTest::newRow("leading zeros")
-            << Repeated(QStringLiteral("0"), kQtDefaultMaxLength - 3) + QStringLiteral("0.5");
+            << Repeated(QStringLiteral("0"), kLongText - 3) + QStringLiteral("0.5");
     }
 
-    void longestNumber() {
+    void longNumber() {
         QFETCH(QString, text);
-        QCOMPARE(text.size(), kQtDefaultMaxLength);
+        QCOMPARE(text.size(), kLongText);
         const std::string half = "0.5";
         QVERIFY(ExpectClick(text.toStdString(), half, half).converts);
         CheckedClick(text, QStringLiteral("0.5"), QStringLiteral("0.5"));

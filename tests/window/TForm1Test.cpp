@@ -7,10 +7,12 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -41,6 +43,8 @@ public:
             icon = box->icon();
             buttons = box->buttons().size();
             textFormat = box->textFormat();
+            const auto* pane = box->findChild<QPlainTextEdit*>(QStringLiteral("ErrorTextPane"));
+            paneText = pane != nullptr ? pane->toPlainText() : QString();
             box->button(QMessageBox::Ok)->click();
         });
         timer_.start(5);
@@ -52,6 +56,8 @@ public:
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     qsizetype buttons = 0;
     Qt::TextFormat textFormat = Qt::AutoText;
+    // The text of the scrolling pane a long message is shown in; empty for a short one.
+    QString paneText;
 
 private:
     QTimer timer_;
@@ -71,6 +77,7 @@ class TForm1Test : public QObject {
     Q_OBJECT
 
 private:
+    static constexpr qsizetype kLongPaste = 100'000;
     std::unique_ptr<TForm1> form_;
 
     // A shown, active form at 96 dpi with the focus where the program puts it.
@@ -100,6 +107,16 @@ private:
     }
 
     QImage Swatch() const { return form_->Image1->grab().toImage(); }
+
+    // Pastes `text` into `edit` with Ctrl+V, replacing what it held.
+    void Paste(QLineEdit* edit, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    QLineEdit* Edit(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
 
 private Q_SLOTS:
     void cleanup() { form_.reset(); }
@@ -530,6 +547,67 @@ private Q_SLOTS:
         QCOMPARE(closer.count, 1);
         QCOMPARE(Outputs(),
                  (QStringList{QStringLiteral("155"), QStringLiteral("116"), QStringLiteral("73")}));
+    }
+
+    // Far more than Qt's default field length of 32,767 characters is kept whole in every field.
+    void longPasteIsKeptWhole_data() {
+        QTest::addColumn<QString>("field");
+        for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"}) {
+            QTest::newRow(name) << QString::fromLatin1(name);
+        }
+    }
+
+    void longPasteIsKeptWhole() {
+        QFETCH(QString, field);
+        Open();
+        const QString text = QString(kLongPaste - 1, QLatin1Char('7')) + QLatin1Char('x');
+        Paste(Edit(field), text);
+        QCOMPARE(Edit(field)->text(), text);
+    }
+
+    // A 100,000-character paste into an amount field converts as its short form would, or its
+    // message repeats the whole text in the box's scrolling pane.
+    void longPasteConvertsOrIsReportedWhole_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("converts");
+        const QString half = QStringLiteral("0.5");
+        const QString zeros = QString(kLongPaste - half.size(), QLatin1Char('0'));
+        const QString spaces = QString((kLongPaste - half.size()) / 2, QLatin1Char(' '));
+        const QString digits = QString(kLongPaste - 1, QLatin1Char('5'));
+        for (const char* name : {"Edit1", "Edit2", "Edit3"}) {
+            const QString field = QString::fromLatin1(name);
+            QTest::addRow("%s leading zeros", name) << field << zeros + half << true;
+            QTest::addRow("%s spaces around", name) << field << spaces + half + spaces << true;
+            QTest::addRow("%s letter at the end", name)
+                << field << QStringLiteral("0.") + digits.left(kLongPaste - 3) + QLatin1Char('x')
+                << false;
+        }
+    }
+
+    void longPasteConvertsOrIsReportedWhole() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, converts);
+        Open();
+        Fill(QStringLiteral("0.5"), QStringLiteral("0.5"), QStringLiteral("0.5"));
+        Paste(Edit(field), text);
+        QCOMPARE(Edit(field)->text().size(), text.size());
+
+        BoxCloser closer;
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        if (converts) {
+            QCOMPARE(closer.count, 0);
+            QCOMPARE(Outputs(), (QStringList{QStringLiteral("155"), QStringLiteral("116"),
+                                             QStringLiteral("73")}));
+        } else {
+            const QString message =
+                QLatin1Char('\'') + text + QStringLiteral("' is not a valid floating point value.");
+            QCOMPARE(closer.count, 1);
+            QCOMPARE(closer.text, message);
+            QCOMPARE(closer.paneText, message);
+            QCOMPARE(Outputs(), (QStringList{QString(), QString(), QString()}));
+        }
     }
 
     void errorLeavingAnEventHandlerReachesTheBox() {

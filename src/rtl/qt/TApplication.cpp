@@ -30,8 +30,8 @@ public:
     UnknownError() : std::runtime_error("Unknown error") {}
 };
 
-// Qt sizes a message box to its whole text, however long: the 32,767 characters a field holds
-// make a box many screens high, its OK button out of reach. A text that could grow taller than
+// Qt sizes a message box to its whole text, however long: a field of 100,000 characters
+// makes a box many screens high, its OK button out of reach. A text that could grow taller than
 // half the screen is shown instead in a read-only pane that wraps anywhere and scrolls, so the
 // box keeps to the screen and the text stays whole (the box's text() is unchanged). The label
 // wraps at word boundaries, or anywhere once the box reaches its widest; both heights are taken
