@@ -100,31 +100,59 @@ const std::vector<std::string>& OrdinaryTexts() {
     return texts;
 }
 
-void TextToFloatOrdinary(benchmark::State& state) {
-    const auto& texts = OrdinaryTexts();
-    for (const auto& text : texts) { // the benchmark checks what it times
-        double expected = 0;
-        std::from_chars(text.data(), text.data() + text.size(), expected);
-        if (pigmavel::TextToFloat(text) != expected) {
-            state.SkipWithError(("differs from from_chars: " + text).c_str());
-            return;
-        }
+// What the caller leaves in the floating-point unit. Any earlier long double operation leaves
+// the x87 inexact flag set, and a call must cost the same either way.
+enum class CallerState { Default, X87InexactSet };
+
+void EnterCallerState(CallerState state) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (state == CallerState::X87InexactSet) {
+        volatile long double third = 1.0L;
+        third = third / 3.0L;
     }
+#else
+    (void)state;
+#endif
+}
+
+// The parsed doubles against from_chars' in the timed loop itself.
+void TextToFloatOrdinary(benchmark::State& state, CallerState caller) {
+    const auto& texts = OrdinaryTexts();
+    std::vector<double> expected(texts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        std::from_chars(texts[k].data(), texts[k].data() + texts[k].size(), expected[k]);
+    }
+    EnterCallerState(caller);
     std::size_t i = 0;
+    std::size_t differ = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(pigmavel::TextToFloat(texts[i++ % texts.size()]));
+        const std::size_t k = i++ % texts.size();
+        const double value = pigmavel::TextToFloat(texts[k]);
+        differ += value != expected[k];
+    }
+    if (differ != 0) {
+        state.SkipWithError("TextToFloat differs from from_chars");
     }
     state.SetItemsProcessed(state.iterations());
 }
 
 void FromCharsOrdinary(benchmark::State& state) {
     const auto& texts = OrdinaryTexts();
+    std::vector<double> expected(texts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        expected[k] = pigmavel::TextToFloat(texts[k]);
+    }
     std::size_t i = 0;
+    std::size_t differ = 0;
     for (auto _ : state) {
-        const std::string& text = texts[i++ % texts.size()];
+        const std::size_t k = i++ % texts.size();
+        const std::string& text = texts[k];
         double value = 0;
         std::from_chars(text.data(), text.data() + text.size(), value);
-        benchmark::DoNotOptimize(value);
+        differ += value != expected[k];
+    }
+    if (differ != 0) {
+        state.SkipWithError("from_chars differs from TextToFloat");
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -144,14 +172,17 @@ void TextToFloatTenMegabytes(benchmark::State& state) {
 
 BENCHMARK(RybColorToRgbExact);
 BENCHMARK(RybColorToRgbNaiveDouble);
-BENCHMARK(TextToFloatOrdinary);
+BENCHMARK_CAPTURE(TextToFloatOrdinary, default, CallerState::Default);
+BENCHMARK_CAPTURE(TextToFloatOrdinary, x87_inexact_set, CallerState::X87InexactSet);
 BENCHMARK(FromCharsOrdinary);
 BENCHMARK(TextToFloatTenMegabytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return pigmavel::bench::RunWithRatios(argc, argv,
-                                          {{"RybColorToRgbExact", "RybColorToRgbNaiveDouble"},
-                                           {"TextToFloatOrdinary", "FromCharsOrdinary"}});
+    return pigmavel::bench::RunWithRatios(
+        argc, argv,
+        {{"RybColorToRgbExact", "RybColorToRgbNaiveDouble"},
+         {"TextToFloatOrdinary/default", "FromCharsOrdinary"},
+         {"TextToFloatOrdinary/x87_inexact_set", "FromCharsOrdinary"}});
 }

@@ -27,7 +27,7 @@ void RatioReporter::Finalize() {
         if (a == itemsPerSecond_.end() || b == itemsPerSecond_.end() || b->second == 0) {
             continue;
         }
-        std::printf("  %-28s / %-28s = %.3g\n", name.c_str(), baseline.c_str(),
+        std::printf("  %-38s / %-28s = %.3g\n", name.c_str(), baseline.c_str(),
                     a->second / b->second);
     }
 }

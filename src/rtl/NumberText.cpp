@@ -4,7 +4,10 @@
 #include "rtl/ExtendedLimit.hpp"
 #include "rtl/FloatEnvironment.hpp"
 
+#include <fast_float/fast_float.h>
+
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <stdexcept>
@@ -18,27 +21,48 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // The pieces of an accepted text. The mantissa's digits are two runs of the text, `whole`
-// before the separator and `fraction` after it.
+// before the separator and `fraction` after it. Its significant digits d1 ... dk are those from
+// the first non-zero one on; the value is 0.d1 d2 ... dk * 10^valuePoint.
 struct Scanned {
     bool negative = false;
     std::string_view whole;
     std::string_view fraction;
     std::int64_t exponent = 0;
+    std::int64_t count = 0;      // k
+    std::int64_t valuePoint = 0; // exponent + significant whole digits - fraction's leading zeros
+    std::uint64_t leading = 0;   // the integer d1 ... dm of the first m = min(k, 19) digits
 };
 
-// Reads `text` by the grammar; false when it does not match.
+constexpr std::int64_t kExactDigits = 19; // 10^19 - 1 < 2^64
+
+// Reads `text` by the grammar; false when it does not match. The significant digits are
+// gathered on the way, so a typed amount is read once.
 bool Scan(std::string_view text, Scanned& out) {
     std::size_t i = 0;
     const std::size_t n = text.size();
-    const auto skipDigits = [&] {
+    std::int64_t shift = 0; // significant digits before the separator, less the zeros after it
+    const auto takeDigits = [&](bool afterSeparator) {
         const std::size_t begin = i;
+        if (out.count == 0) { // zeros before the first significant digit only move the point
+            while (i < n && text[i] == '0') {
+                ++i;
+            }
+            if (afterSeparator) {
+                shift -= static_cast<std::int64_t>(i - begin);
+            }
+        }
+        const std::size_t significant = i;
+        for (std::int64_t room = kExactDigits - out.count; room > 0 && i < n && IsDigit(text[i]);
+             --room, ++i) {
+            out.leading = out.leading * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        }
         while (i < n && IsDigit(text[i])) {
             ++i;
+        }
+        out.count += static_cast<std::int64_t>(i - significant);
+        if (!afterSeparator) {
+            shift += static_cast<std::int64_t>(i - significant);
         }
         return text.substr(begin, i - begin);
     };
@@ -50,12 +74,12 @@ bool Scan(std::string_view text, Scanned& out) {
         out.negative = text[i] == '-';
         ++i;
     }
-    out.whole = skipDigits();
+    out.whole = takeDigits(false);
     bool separator = false;
     if (i < n && text[i] == DecimalSeparator) {
         separator = true;
         ++i;
-        out.fraction = skipDigits();
+        out.fraction = takeDigits(true);
     }
     if (out.whole.empty() && !separator) {
         return false;
@@ -79,6 +103,7 @@ bool Scan(std::string_view text, Scanned& out) {
     while (i < n && text[i] == ' ') {
         ++i;
     }
+    out.valuePoint = out.exponent + shift;
     return i == n;
 }
 
@@ -90,7 +115,44 @@ double TextToFloat(std::string_view text) {
         throw EConvertError(text);
     }
 
-    // The significant digits d1 ... dk: the mantissa digits from the first non-zero one on.
+    const double zero = scanned.negative ? -0.0 : 0.0;
+    const std::int64_t count = scanned.count;
+    if (count == 0) {
+        return zero;
+    }
+    // The integer of the mantissa digits (k digits) and the value must both stay below the
+    // extended limit, an integer of kExtendedLimitDigits digits: only the same number of digits
+    // needs a closer look.
+    const std::int64_t valuePoint = scanned.valuePoint;
+    if (count > detail::kExtendedLimitDigits || valuePoint > detail::kExtendedLimitDigits) {
+        throw EConvertError(text);
+    }
+
+    // Up to 19 significant digits the double comes from integers alone: fast_float's
+    // Eisel-Lemire step multiplies them by a 128-bit power of five from its table and rounds to
+    // nearest even, or says that it cannot decide (power2 < 0), which is rare; the exact path
+    // below then answers. Nothing here is a floating-point instruction, so the caller's rounding
+    // mode, masks and flags neither change the result nor are touched. The library's own
+    // from_chars is not used: it first tries a multiplication in floating point, which rounds in
+    // the caller's mode and raises the inexact flag.
+    if (count <= kExactDigits && valuePoint < detail::kExtendedLimitDigits) {
+        using Binary = fast_float::binary_format<double>;
+        // Exponents beyond the table give 0 (below half the smallest subnormal) or the infinite
+        // power; values of 10^4932 or more, which need the extended limit's closer look, go on.
+        const fast_float::adjusted_mantissa rounded =
+            fast_float::compute_float<Binary>(valuePoint - count, scanned.leading);
+        if (rounded.power2 >= 0) {
+            if (rounded.power2 == Binary::infinite_power()) {
+                throw EOverflow();
+            }
+            const std::uint64_t sign = scanned.negative ? std::uint64_t{1} << 63 : 0;
+            return std::bit_cast<double>(
+                sign | rounded.mantissa |
+                (static_cast<std::uint64_t>(rounded.power2) << Binary::mantissa_explicit_bits()));
+        }
+    }
+
+    // The significant digits d1 ... dk as text.
     std::string_view whole = scanned.whole;
     std::string_view fraction = scanned.fraction;
     const auto firstNonZero = [](std::string_view digits) {
@@ -100,43 +162,6 @@ double TextToFloat(std::string_view text) {
     whole.remove_prefix(firstNonZero(whole));
     if (whole.empty()) {
         fraction.remove_prefix(firstNonZero(fraction));
-    }
-    const auto count = static_cast<std::int64_t>(whole.size() + fraction.size());
-    const double zero = scanned.negative ? -0.0 : 0.0;
-    if (count == 0) {
-        return zero;
-    }
-    // The value is 0.d1 d2 ... dk * 10^valuePoint. The integer of the mantissa digits (k digits)
-    // and the value must both stay below the extended limit, an integer of
-    // kExtendedLimitDigits digits: only the same number of digits needs a closer look.
-    const std::int64_t valuePoint =
-        whole.empty() ? scanned.exponent -
-                            static_cast<std::int64_t>(scanned.fraction.size() - fraction.size())
-                      : scanned.exponent + static_cast<std::int64_t>(whole.size());
-    if (count > detail::kExtendedLimitDigits || valuePoint > detail::kExtendedLimitDigits) {
-        throw EConvertError(text);
-    }
-
-    // Typed amounts take Clinger's fast path: at most 15 digits are exact in a double, so are
-    // the powers of ten up to 10^22, and one multiplication or division of exact operands
-    // rounds once, correctly, to nearest even.
-    if (const std::int64_t scale = valuePoint - count; count <= 15 && scale >= -22 && scale <= 22) {
-        std::uint64_t mantissa = 0;
-        for (const char digit : whole) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit - '0');
-        }
-        for (const char digit : fraction) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit - '0');
-        }
-        const double power = kPowersOfTen[scale < 0 ? -scale : scale];
-        double magnitude = static_cast<double>(mantissa);
-        {
-            const detail::DefaultFloatEnvironment environment;
-            detail::Pin(magnitude);
-            magnitude = scale < 0 ? magnitude / power : magnitude * power;
-            detail::Pin(magnitude);
-        }
-        return scanned.negative ? -magnitude : magnitude;
     }
 
     // The significant digits, then "e" and the power of ten, in one piece for from_chars: on

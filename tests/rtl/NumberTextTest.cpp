@@ -88,6 +88,11 @@ const Accepted kAccepted[] = {
     {"AboveHalfSubnormal", "2.4703282292062328e-324", 0x0.0000000000001p-1022},
     {"NegativeUnderflowKeepsSign", "-1e-400", -0.0},
     {"ExactDecimalStaysExact", "123456789012345678", 123456789012345678.0},
+    // 19 digits whose product with the truncated power of five leaves the integer step unable
+    // to round: the exact path answers.
+    {"UndecidedByIntegers", "9782740569521650461e-121", 0x1.1875723e35496p-339},
+    {"UndecidedByIntegersNegative", "-9734559530549076843e-224", -0x1.f40cc3e2e6f62p-682},
+    {"UndecidedByIntegersSubnormal", "9495784171365944765e-329", 0x0.0117aee443e0cp-1022},
 };
 
 class NumberTextAccepted : public NumberText, public testing::WithParamInterface<Accepted> {};
