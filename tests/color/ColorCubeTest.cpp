@@ -200,6 +200,13 @@ constexpr InterpolateCase kInterpolateCases[] = {
     {"Extrapolates", 2.0f, 0.0f, 1.0f, -4.0f},
     // t = 0.25: weight 0.0625 * 2.5 = 0.15625 exactly.
     {"QuarterWeight", 0.25f, 0.0f, 1.0f, 0.15625f},
+    // Weights that 64 bits do not hold exactly. Near t = 1 the sum 1 - weight cancels to a few
+    // units of 2^-40, and near t = 1.5 the weight itself is that small, so the weight's last bits
+    // show: (t*t) * (3 - 2t) rounds differently there from t*t*3 - 2*t*t*t.
+    {"JustBelowOne", 0x1.fffff6p-1f, 1.0f, 0.0f, 0x1.2bfffcp-42f},
+    {"FurtherBelowOne", 0x1.ffffe4p-1f, 1.0f, 0.0f, 0x1.25fff6p-39f},
+    {"JustAboveOne", 0x1.00000cp+0f, 1.0f, 0.0f, 0x1.b0000ep-40f},
+    {"JustBelowOneAndAHalf", 0x1.7ffffep+0f, 0.0f, 1.0f, 0x1.1ffffep-21f},
 };
 
 class CubicInterpolateTable : public testing::TestWithParam<InterpolateCase> {};
