@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace pigmavel {
 namespace {
@@ -138,6 +139,79 @@ TEST(ColorCubeDifferential, MillionRandomAmountsMatchReference) {
                           << " color 0x" << expected.color;
         }
     }
+}
+
+// Amounts where carrying 53 bits instead of 64 changes the bytes. The sum of a step rounds to
+// float; where the double sum lies within a few of its units of a point halfway between two
+// floats, only the 64-bit steps tell which way it goes, and random amounts come that close about
+// once in 2^27 steps. Cancellation brings it near: in the last step v = f0 + w(red) (f1 - f0),
+// with red chosen so that v nearly vanishes, the rounding errors of the weight and the product,
+// which scale with |f0|, are many times larger than units of v. Yellow and blue far
+// outside the cube make f0 and f1 large, so v is too and each of its last bits moves the byte.
+// The search keeps the amounts whose double sum in that step lies within 2^-50 (|product| +
+// |sum|) of a halfway point.
+struct Amounts {
+    double red, yellow, blue;
+};
+
+std::vector<Amounts> NearHalfwayInTheLastStep(std::mt19937_64& rng, int wanted) {
+    std::uniform_real_distribution<float> magnitude(1.5f, 200.0f);
+    const auto extrapolated = [&] { return (rng() % 2 ? -1.0f : 1.0f) * magnitude(rng); };
+    std::vector<Amounts> found;
+    while (static_cast<int>(found.size()) < wanted) {
+        const float yellow = extrapolated();
+        const float blue = extrapolated();
+        const auto channel = static_cast<int>(rng() % 3);
+        float alongBlue[4];
+        for (int ry = 0; ry < 4; ++ry) {
+            alongBlue[ry] = RefStep(blue, kReferenceCorners[ry * 2][channel],
+                                    kReferenceCorners[ry * 2 + 1][channel]);
+        }
+        const float f0 = RefStep(yellow, alongBlue[0], alongBlue[1]);
+        const float f1 = RefStep(yellow, alongBlue[2], alongBlue[3]);
+        if (f0 == f1) {
+            continue;
+        }
+        // The weight at which v = 0, and a red amount that has it: Newton on 3r^2 - 2r^3 = w
+        // from the root of -2r^3 = w (or from 0.5 for weights inside 0..1).
+        const long double target =
+            static_cast<long double>(f0) / (f0 - static_cast<long double>(f1));
+        long double red = (target > 1 || target < 0) ? -std::cbrt(target / 2) : 0.5L;
+        for (int i = 0; i < 12; ++i) {
+            const long double slope = 6 * red * (1 - red);
+            if (slope == 0) {
+                break;
+            }
+            red -= (red * red * (3 - 2 * red) - target) / slope;
+        }
+        const auto r = static_cast<float>(red);
+        const double t = r;
+        const double product = (t * t) * (3 - 2 * t) * (double{f1} - double{f0});
+        const double sum = product + double{f0};
+        constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1;
+        const double halfway = std::bit_cast<double>(
+            (std::bit_cast<std::uint64_t>(sum) & ~kBelowFloat) | (std::uint64_t{1} << 28));
+        if (std::fabs(sum - halfway) <= 0x1p-50 * (std::fabs(product) + std::fabs(sum))) {
+            found.push_back({r, yellow, blue});
+        }
+    }
+    return found;
+}
+
+TEST(ColorCubeDifferential, SumsNearHalfwayPointsMatchReference) {
+    std::mt19937_64 rng(20261216);
+    int mismatches = 0;
+    for (const auto& [r, y, b] : NearHalfwayInTheLastStep(rng, 2000)) {
+        const Result expected = Reference(r, y, b);
+        const Result got = Model(r, y, b);
+        if (!(got == expected) && ++mismatches <= 10) {
+            ADD_FAILURE() << Describe(r, y, b) << ": model outcome "
+                          << static_cast<int>(got.outcome) << " color 0x" << std::hex << got.color
+                          << ", reference outcome " << static_cast<int>(expected.outcome)
+                          << " color 0x" << expected.color;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(ColorCubeDifferential, TwoDecimalGridOfTheCubeMatchesReference) {
