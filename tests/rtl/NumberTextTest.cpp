@@ -87,9 +87,12 @@ const Accepted kAccepted[] = {
      0},
     {"AboveHalfSubnormal", "2.4703282292062328e-324", 0x0.0000000000001p-1022},
     {"NegativeUnderflowKeepsSign", "-1e-400", -0.0},
-    // Within 10^-330 of zero the digits are read in full before they underflow; the sign stays.
+    // Within 10^-330 of zero the digits are read in full before they underflow, with up to 19
+    // digits or with more; the sign stays.
     {"NegativeUnderflowAfterFullReadKeepsSign", "-1e-330", -0.0},
     {"NegativeBelowHalfSubnormalKeepsSign", "-2.4703282292062327e-324", -0.0},
+    {"ManyDigitsNegativeUnderflowKeepsSign", "-1.0000000000000000000001e-330", -0.0},
+    {"ManyDigitsNegativeBelowHalfSubnormalKeepsSign", "-2.47032822920623272088e-324", -0.0},
     {"ExactDecimalStaysExact", "123456789012345678", 123456789012345678.0},
     // 19 digits whose product with the truncated power of five leaves the integer step unable
     // to round: the exact path answers.
