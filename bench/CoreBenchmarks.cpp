@@ -67,6 +67,31 @@ void RybColorToRgbExact(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// Amounts typed with two decimals, in the cube: about one call in twenty takes the steps with
+// the 64-bit significand, since such amounts often land exactly on halfway points and zeros.
+const std::vector<Amounts>& TwoDecimalAmounts() {
+    static const std::vector<Amounts> amounts = [] {
+        std::mt19937_64 rng(8);
+        const auto draw = [&rng] { return static_cast<double>(rng() % 101) / 100.0; };
+        std::vector<Amounts> out(4096);
+        for (auto& a : out) {
+            a = {draw(), draw(), draw()};
+        }
+        return out;
+    }();
+    return amounts;
+}
+
+void RybColorToRgbTwoDecimals(benchmark::State& state) {
+    const auto& amounts = TwoDecimalAmounts();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Amounts& a = amounts[i++ % amounts.size()];
+        benchmark::DoNotOptimize(pigmavel::RybColorToRgb(a.red, a.yellow, a.blue));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void RybColorToRgbNaiveDouble(benchmark::State& state) {
     const auto& amounts = CubeAmounts();
     std::size_t differ = 0;
@@ -171,6 +196,7 @@ void TextToFloatTenMegabytes(benchmark::State& state) {
 }
 
 BENCHMARK(RybColorToRgbExact);
+BENCHMARK(RybColorToRgbTwoDecimals);
 BENCHMARK(RybColorToRgbNaiveDouble);
 BENCHMARK_CAPTURE(TextToFloatOrdinary, default, CallerState::Default);
 BENCHMARK_CAPTURE(TextToFloatOrdinary, x87_inexact_set, CallerState::X87InexactSet);
@@ -183,6 +209,7 @@ int main(int argc, char** argv) {
     return pigmavel::bench::RunWithRatios(
         argc, argv,
         {{"RybColorToRgbExact", "RybColorToRgbNaiveDouble"},
+         {"RybColorToRgbTwoDecimals", "RybColorToRgbNaiveDouble"},
          {"TextToFloatOrdinary/default", "FromCharsOrdinary"},
          {"TextToFloatOrdinary/x87_inexact_set", "FromCharsOrdinary"}});
 }

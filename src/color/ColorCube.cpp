@@ -1,12 +1,12 @@
 #include "color/ColorCube.hpp"
 
 #include "rtl/Errors.hpp"
+#include "rtl/Extended.hpp"
 #include "rtl/FloatEnvironment.hpp"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -38,22 +38,17 @@ constexpr Rgb kCorner[2][2][2] = {
 // the sum is rounded once to float. The same steps on doubles (53 bits) give the same float
 // except where the sum lies within a few units of its last bit of a point halfway between two
 // floats; there the rounding can go the other way (-0x1.0000000fcffp-1, 0x1.10cp+17, -0x1p-15
-// gives blue 0xB2 with 64 bits, 0x32 with 53). So a call first runs on SSE doubles, without a
+// gives blue 0xB2 with 64 bits, 0x32 with 53). So a call first runs on doubles, without a
 // branch, noting every interpolation whose double sum is that close to a halfway point and
 // every error; only then, for about one call in 2,700 with random amounts in the cube, one in
 // twenty on the two-decimal grid (whose round values land exactly on halfway points and on
-// zeros), and on every error, it runs again step by step in extended precision, and that run
-// is the answer.
-#if LDBL_MANT_DIG == 64
-using Extended = long double;
-#else
-using Extended = double; // no 64-bit type: the 53-bit steps are the answer
-#endif
+// zeros), and on every error, it runs again step by step with the 64-bit significand, and
+// that run is the answer. The steps use the software type Extended, which rounds as the x87
+// unit does on every machine, those whose long double is a double or a 128-bit quad too.
 
 // Rounds to single precision; a magnitude beyond the largest finite float, which round to
 // nearest turns into infinity, is the overflow error.
-template <class Wide> float ToSingle(Wide value) {
-    const float single = static_cast<float>(value);
+float ToSingle(float single) {
     if (std::isinf(single)) {
         throw EOverflow();
     }
@@ -61,40 +56,43 @@ template <class Wide> float ToSingle(Wide value) {
 }
 
 // The ease weight t^2 (3 - 2t), formed as (t*t) * (3 - 2*t).
-template <class Wide> Wide EaseWeight(float t) {
-    const Wide wide = t;
-    return (wide * wide) * (Wide{3} - Wide{2} * wide);
+double EaseWeight(float t) {
+    const double wide = t;
+    return (wide * wide) * (3.0 - 2.0 * wide);
+}
+
+Extended EaseWeightExtended(float t) {
+    const Extended wide = Extended::FromFloat(t);
+    return (wide * wide) * (Extended::FromFloat(3.0f) - Extended::FromFloat(2.0f) * wide);
 }
 
 // a + weight * (b - a), rounded once to single precision.
 float BlendExtended(Extended weight, float a, float b) {
-    Extended sum = weight * (Extended{b} - Extended{a}) + Extended{a};
-    detail::Pin(sum);
-    return ToSingle(sum);
+    const Extended wideA = Extended::FromFloat(a);
+    return ToSingle((weight * (Extended::FromFloat(b) - wideA) + wideA).ToFloat());
 }
 
-// v * 255 is exact in double (24 + 8 significant bits), as in extended, so its rounding to an
-// integer is the only one. A product of 2^63 or more in magnitude is an integer already, so
-// comparing it before the rounding bounds the rounded value too. Round to nearest is in force:
-// llrint ties to even, so -382.5 gives -382 and the byte 130.
+// v * 255 rounded to int64, ties to even, so -382.5 gives -382 and the byte 130. A product
+// outside the int64 range, or a NaN, is the invalid-operation error.
 std::uint8_t ChannelByte(float v) {
-    const double scaled = double{v} * 255.0;
-    constexpr double kInt64Bound = 0x1p63;
-    if (!(scaled >= -kInt64Bound && scaled < kInt64Bound)) { // a NaN fails both
+    std::int64_t rounded = 0;
+    if (!(Extended::FromFloat(v) * Extended::FromFloat(255.0f)).ToInt64(rounded)) {
         throw EInvalidOp();
     }
-    const auto wide = static_cast<std::uint64_t>(std::llrint(scaled));
-    return static_cast<std::uint8_t>(wide & 0xFFu);
+    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(rounded) & 0xFFu);
 }
 
-// The model step by step in extended precision, each error thrown at the step where it arises.
-[[gnu::noinline, gnu::cold]] TColor StepByStep(double red, double yellow, double blue) {
-    const float r = ToSingle(red);
-    const float y = ToSingle(yellow);
-    const float b = ToSingle(blue);
-    const Extended wb = EaseWeight<Extended>(b);
-    const Extended wy = EaseWeight<Extended>(y);
-    const Extended wr = EaseWeight<Extended>(r);
+} // namespace
+
+namespace detail {
+
+TColor RybColorToRgbStepByStep(double red, double yellow, double blue) {
+    const float r = ToSingle(static_cast<float>(red));
+    const float y = ToSingle(static_cast<float>(yellow));
+    const float b = ToSingle(static_cast<float>(blue));
+    const Extended wb = EaseWeightExtended(b);
+    const Extended wy = EaseWeightExtended(y);
+    const Extended wr = EaseWeightExtended(r);
     TColor color = 0;
     for (std::size_t channel = 0; channel < 3; ++channel) {
         const auto corner = [channel](int ri, int yi, int bi) {
@@ -111,6 +109,10 @@ std::uint8_t ChannelByte(float v) {
     }
     return color;
 }
+
+} // namespace detail
+
+namespace {
 
 // The fast run on doubles. Each step records in `unsure` whether its result might differ from
 // the extended one or be an error; nothing branches on the data.
@@ -168,9 +170,9 @@ float CubicInterpolate(float t, float a, float b) {
     detail::Pin(a);
     detail::Pin(b);
     DoubleRun run;
-    float result = run.Blend(EaseWeight<double>(t), a, b);
+    float result = run.Blend(EaseWeight(t), a, b);
     if (run.Unsure()) {
-        result = BlendExtended(EaseWeight<Extended>(t), a, b);
+        result = BlendExtended(EaseWeightExtended(t), a, b);
     }
     detail::Pin(result);
     return result;
@@ -186,9 +188,9 @@ TColor RybColorToRgb(double red, double yellow, double blue) {
     const float r = run.Narrow(red);
     const float y = run.Narrow(yellow);
     const float b = run.Narrow(blue);
-    const double wb = EaseWeight<double>(b);
-    const double wy = EaseWeight<double>(y);
-    const double wr = EaseWeight<double>(r);
+    const double wb = EaseWeight(b);
+    const double wy = EaseWeight(y);
+    const double wr = EaseWeight(r);
     // The three channels side by side, one axis at a time, so that the processor overlaps them.
     float e[3][4];
     for (std::size_t channel = 0; channel < 3; ++channel) {
@@ -207,7 +209,7 @@ TColor RybColorToRgb(double red, double yellow, double blue) {
         color |= TColor{run.Byte(run.Blend(wr, f[channel][0], f[channel][1]))} << (8 * channel);
     }
     if (run.Unsure()) {
-        color = StepByStep(red, yellow, blue);
+        color = detail::RybColorToRgbStepByStep(red, yellow, blue);
     }
     detail::Pin(color);
     return color;

@@ -10,9 +10,9 @@ using TColor = std::uint32_t;
 // a + t^2 (3 - 2t) (b - a), rounded once to single precision (ties to even).
 //
 // The ease weight is formed as (t*t) * (3 - 2*t), and every step up to the final rounding
-// carries a 64-bit significand, as on the x87 unit (53 bits would change the last bit where
-// b - a nearly cancels a: (0x1.ffffp-1, 0x1.89ffp-62, 0x1.fe7ddp-126) gives 0x1.277edep-94;
-// where the platform has no 64-bit type, 53 bits are carried).
+// carries a 64-bit significand, as on the x87 unit, on every machine (53 bits would change the
+// last bit where b - a nearly cancels a: (0x1.ffffp-1, 0x1.89ffp-62, 0x1.fe7ddp-126) gives
+// 0x1.277edep-94). A NaN result is the one the x87 unit gives.
 // Neither t nor the result is clamped: the weight is exactly 1 at t = -0.5 and 0 at t = 1.5.
 // Throws EOverflow when the rounded magnitude exceeds the largest finite float. Independent of
 // the caller's floating-point environment, which it leaves as it found it.
@@ -34,5 +34,13 @@ float CubicInterpolate(float t, float a, float b);
 // does not depend on the caller's rounding mode, precision control, exception masks or flags,
 // and the caller's floating-point environment is restored on return. Allocates nothing.
 TColor RybColorToRgb(double red, double yellow, double blue);
+
+namespace detail {
+
+// RybColorToRgb without its fast run on doubles: every call step by step with the 64-bit
+// significand. The same results and errors; for tests that compare the steps themselves.
+TColor RybColorToRgbStepByStep(double red, double yellow, double blue);
+
+} // namespace detail
 
 } // namespace pigmavel

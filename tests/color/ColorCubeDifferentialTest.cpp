@@ -1,15 +1,20 @@
 // Seeded random differential test of RybColorToRgb against a plainly written reference that
-// detects its errors from the hardware's exception flags instead of explicit range checks.
+// detects its errors from the hardware's exception flags instead of explicit range checks and,
+// where the hardware has it, computes on the x87 unit.
 #include "color/ColorCube.hpp"
 #include "rtl/Errors.hpp"
+#include "rtl/Extended.hpp"
+#include "rtl/FloatEnvironment.hpp"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
@@ -34,8 +39,8 @@ constexpr float kReferenceCorners[8][3] = {
     {1, 0, 0}, {0.5f, 0, 0.5f},        {1, 0.5f, 0}, {0.2f, 0.094f, 0},
 };
 
-// Throws the outcome as soon as a step raises the overflow flag; x87 arithmetic, one rounding
-// to float at the end of each step.
+// Throws the outcome as soon as a step raises the overflow flag; one rounding to float at the
+// end of each step.
 struct ReferenceError {
     Outcome outcome;
 };
@@ -49,6 +54,9 @@ float RefNarrow(double x) {
     return narrowed;
 }
 
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+// The steps on the x87 unit itself, whose long double has the 64-bit significand; the model's
+// steps are software, so this compares the two.
 float RefStep(float t, float a, float b) {
     const long double T = t;
     const long double weight = T * T * (3.0L - 2.0L * T);
@@ -60,8 +68,40 @@ float RefStep(float t, float a, float b) {
     return result;
 }
 
+long long RefScale(float v) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const long long rounded = std::llrint(static_cast<long double>(v) * 255.0L);
+    if (std::fetestexcept(FE_INVALID)) {
+        throw ReferenceError{Outcome::InvalidOp};
+    }
+    return rounded;
+}
+#else
+// No x87 unit: the steps on the software type, which the x87 machines compare with their
+// hardware operation by operation. This still checks the model's fast run on doubles.
+float RefStep(float t, float a, float b) {
+    const Extended T = Extended::FromFloat(t);
+    const Extended weight = T * T * (Extended::FromFloat(3) - Extended::FromFloat(2) * T);
+    const Extended A = Extended::FromFloat(a);
+    const float result = (A + weight * (Extended::FromFloat(b) - A)).ToFloat();
+    if (std::isinf(result)) {
+        throw ReferenceError{Outcome::Overflow};
+    }
+    return result;
+}
+
+long long RefScale(float v) {
+    std::int64_t rounded = 0;
+    if (!(Extended::FromFloat(v) * Extended::FromFloat(255)).ToInt64(rounded)) {
+        throw ReferenceError{Outcome::InvalidOp};
+    }
+    return rounded;
+}
+#endif
+
 Result Reference(double red, double yellow, double blue) {
-    std::fesetround(FE_TONEAREST);
+    // Round to nearest, and on x86 the x87 unit at 64 bits whatever the process started with.
+    const detail::DefaultFloatEnvironment environment;
     try {
         const float amount[3] = {RefNarrow(red), RefNarrow(yellow), RefNarrow(blue)};
         TColor color = 0;
@@ -74,11 +114,7 @@ Result Reference(double red, double yellow, double blue) {
             const float f0 = RefStep(amount[1], alongBlue[0], alongBlue[1]);
             const float f1 = RefStep(amount[1], alongBlue[2], alongBlue[3]);
             const float v = RefStep(amount[0], f0, f1);
-            std::feclearexcept(FE_ALL_EXCEPT);
-            const long long rounded = std::llrint(static_cast<long double>(v) * 255.0L);
-            if (std::fetestexcept(FE_INVALID)) {
-                throw ReferenceError{Outcome::InvalidOp};
-            }
+            const long long rounded = RefScale(v);
             color |= static_cast<TColor>(static_cast<unsigned long long>(rounded) & 0xFFu)
                      << (8 * channel);
         }
@@ -88,9 +124,10 @@ Result Reference(double red, double yellow, double blue) {
     }
 }
 
-Result Model(double red, double yellow, double blue) {
+Result Model(double red, double yellow, double blue,
+             TColor (*convert)(double, double, double) = RybColorToRgb) {
     try {
-        return {Outcome::Color, RybColorToRgb(red, yellow, blue)};
+        return {Outcome::Color, convert(red, yellow, blue)};
     } catch (const EOverflow&) {
         return {Outcome::Overflow, 0};
     } catch (const EInvalidOp&) {
@@ -124,10 +161,18 @@ double Draw(std::mt19937_64& rng) {
     }
 }
 
+// How many seeded amounts each random test draws: PIGMAVEL_DIFFERENTIAL_COUNT if set (an
+// emulated machine may ask for fewer), else a million.
+long DifferentialCount() {
+    const char* text = std::getenv("PIGMAVEL_DIFFERENTIAL_COUNT");
+    return text != nullptr ? std::strtol(text, nullptr, 10) : 1'000'000;
+}
+
 TEST(ColorCubeDifferential, MillionRandomAmountsMatchReference) {
     std::mt19937_64 rng(20261215);
     int mismatches = 0;
-    for (int i = 0; i < 1'000'000 && mismatches < 10; ++i) {
+    const long count = DifferentialCount();
+    for (long i = 0; i < count && mismatches < 10; ++i) {
         const double r = Draw(rng), y = Draw(rng), b = Draw(rng);
         const Result expected = Reference(r, y, b);
         const Result got = Model(r, y, b);
@@ -212,6 +257,27 @@ TEST(ColorCubeDifferential, SumsNearHalfwayPointsMatchReference) {
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// The steps with the 64-bit significand for every call, not only the few the fast run hands
+// over, on amounts in and near the cube where every step's sum is an ordinary float.
+TEST(ColorCubeDifferential, StepByStepMatchesReference) {
+    std::mt19937_64 rng(64);
+    std::uniform_real_distribution<double> near(-0.6, 1.6);
+    int mismatches = 0;
+    const long count = DifferentialCount();
+    for (long i = 0; i < count && mismatches < 10; ++i) {
+        const double r = near(rng), y = near(rng), b = i % 2 == 0 ? near(rng) : Draw(rng);
+        const Result expected = Reference(r, y, b);
+        const Result got = Model(r, y, b, detail::RybColorToRgbStepByStep);
+        if (!(got == expected)) {
+            ++mismatches;
+            ADD_FAILURE() << Describe(r, y, b) << ": step by step outcome "
+                          << static_cast<int>(got.outcome) << " color 0x" << std::hex << got.color
+                          << ", reference outcome " << static_cast<int>(expected.outcome)
+                          << " color 0x" << expected.color;
+        }
+    }
 }
 
 TEST(ColorCubeDifferential, TwoDecimalGridOfTheCubeMatchesReference) {

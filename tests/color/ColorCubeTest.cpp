@@ -65,6 +65,12 @@ TEST_P(ColorCubeTable, Bytes) {
     EXPECT_EQ(Split(RybColorToRgb(c.red, c.yellow, c.blue)), c.expected);
 }
 
+// The steps with the 64-bit significand alone, which most amounts never reach.
+TEST_P(ColorCubeTable, StepByStepBytes) {
+    const ColorCase& c = GetParam();
+    EXPECT_EQ(Split(detail::RybColorToRgbStepByStep(c.red, c.yellow, c.blue)), c.expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, ColorCubeTable, testing::ValuesIn(kColorCases), test::RowName());
 
 TEST(ColorCube, LayoutIsZeroBlueGreenRed) {
@@ -84,6 +90,10 @@ constexpr ColorCase kRoundingBoundaries[] = {
     // Green is 0.87254900 after the float roundings: 222.49999 is just below the tie; without
     // the roundings it would be 223.
     {"JustBelowHalf", 0.33, 0.99, 0, {255, 222, 0}},
+    // Sums within a hair of a halfway point between floats, where 53 bits inside the steps
+    // round the other way: blue 50 and blue 127.
+    {"FarOutNeedsSixtyFourBits", -0x1.0000000fcffp-1, 0x1.10cp+17, -0x1p-15, {255, 0, 178}},
+    {"NearZeroNeedsSixtyFourBits", 0, 0.5, -0.00027293269522488117, {255, 255, 128}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, ColorCubeTable, testing::ValuesIn(kRoundingBoundaries),
@@ -91,9 +101,10 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, ColorCubeTable, testing::ValuesIn(kRounding
 
 enum class Outcome { Color, Overflow, InvalidOp };
 
-Outcome Classify(double red, double yellow, double blue) {
+Outcome Classify(TColor (*convert)(double, double, double), double red, double yellow,
+                 double blue) {
     try {
-        (void)RybColorToRgb(red, yellow, blue);
+        (void)convert(red, yellow, blue);
         return Outcome::Color;
     } catch (const EOverflow&) {
         return Outcome::Overflow;
@@ -151,7 +162,9 @@ class ColorCubeErrors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ColorCubeErrors, Outcome) {
     const ErrorCase& c = GetParam();
-    EXPECT_EQ(Classify(c.red, c.yellow, c.blue), c.expected);
+    EXPECT_EQ(Classify(RybColorToRgb, c.red, c.yellow, c.blue), c.expected);
+    EXPECT_EQ(Classify(detail::RybColorToRgbStepByStep, c.red, c.yellow, c.blue), c.expected)
+        << "step by step";
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, ColorCubeErrors, testing::ValuesIn(kErrorCases), test::RowName());
