@@ -1,9 +1,9 @@
 #include "RatioReporter.hpp"
 
 #include "color/ColorCube.hpp"
-#include "color/NearestReachable.hpp"
-#include "color/RgbToRyb.hpp"
-#include "color/gamut/ReachableTable.hpp"
+#include "inverse/NearestReachable.hpp"
+#include "inverse/RgbToRyb.hpp"
+#include "inverse/gamut/ReachableTable.hpp"
 
 #include <benchmark/benchmark.h>
 

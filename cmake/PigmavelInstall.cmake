@@ -1,6 +1,7 @@
 # What `cmake --install` puts on a system, and the .deb that CPack builds from the same rules:
-# the programs, the desktop entry, icons, AppStream metadata, man pages, and the core library
-# with its headers and a CMake package config (find_package(Pigmavel) -> Pigmavel::core).
+# the programs, the desktop entry, icons, AppStream metadata, man pages, and the libraries
+# with their headers and a CMake package config (find_package(Pigmavel) -> Pigmavel::core,
+# Pigmavel::inverse).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -57,18 +58,23 @@ install(FILES ${PIGMAVEL_GENERATED_DATA_DIR}/pigmavel.1.gz
 install(FILES ${PIGMAVEL_DATA_DIR}/debian/copyright ${PIGMAVEL_GENERATED_DATA_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pigmavel)
 
-# The core library for other programs: find_package(Pigmavel) gives Pigmavel::core. Its
-# headers keep their folders under include/pigmavel, so includes read as they do here.
+# The libraries for other programs: find_package(Pigmavel) gives Pigmavel::core (the colour
+# model, with the run-time layer Pigmavel::rtl under it) and Pigmavel::inverse. Their headers
+# keep their folders under include/pigmavel, so includes read as they do here.
+set_target_properties(pigmavel_rtl PROPERTIES EXPORT_NAME rtl)
 set_target_properties(pigmavel_core PROPERTIES EXPORT_NAME core)
-install(TARGETS pigmavel_core EXPORT PigmavelTargets
+set_target_properties(pigmavel_inverse PROPERTIES EXPORT_NAME inverse)
+install(TARGETS pigmavel_rtl pigmavel_core pigmavel_inverse EXPORT PigmavelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-# Only the headers of pigmavel_core's public API; add a new one here when the core gains it.
-install(FILES ${PROJECT_SOURCE_DIR}/src/color/ColorCube.hpp
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pigmavel/color)
+# Only the headers of the public API; add a new one here when a library gains it.
 install(FILES ${PROJECT_SOURCE_DIR}/src/rtl/Errors.hpp
               ${PROJECT_SOURCE_DIR}/src/rtl/NumberText.hpp
-              ${PROJECT_SOURCE_DIR}/src/rtl/SwatchBitmap.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pigmavel/rtl)
+install(FILES ${PROJECT_SOURCE_DIR}/src/color/ColorCube.hpp
+              ${PROJECT_SOURCE_DIR}/src/color/TColor.hpp
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pigmavel/color)
+install(FILES ${PROJECT_SOURCE_DIR}/src/inverse/RgbToRyb.hpp
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pigmavel/inverse)
 set(PIGMAVEL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Pigmavel)
 install(EXPORT PigmavelTargets NAMESPACE Pigmavel:: DESTINATION ${PIGMAVEL_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/PigmavelConfig.cmake.in

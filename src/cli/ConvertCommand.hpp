@@ -1,34 +1,20 @@
 #pragma once
 
+#include "cli/ExitStatus.hpp"
+
 #include <iosfwd>
 #include <span>
 #include <string_view>
 
 namespace pigmavel::cli {
 
-// Exit statuses of pigmavel-convert. A usage error outranks a failed line.
-enum ExitStatus : int {
-    kAllConverted = 0, // every colour converted
-    kSomeFailed = 1,   // at least one line printed "error: ...", or output could not be written
-    kUsageError = 2,   // wrong number of arguments, or a line without exactly 3 fields
-};
-
 // The whole of pigmavel-convert, with its streams passed in. `arguments` excludes the program
 // name.
 //  - "--help" or "--version" alone prints that text on `out` and returns 0.
-//  - Three arguments (after an optional leading "--") are the red, yellow and blue amount
-//    texts of one colour; they may start with "-".
-//  - No arguments: every line of `in` holds the three amount texts separated by tabs. A line
-//    ends at LF; one CR before the LF is dropped, and a last line without LF counts too.
-// Every colour gives exactly one line on `out`, in input order: "R G B #rrggbb", or "error: "
-// and the text of the window's error box for the same amounts. A line with the wrong number
-// of fields gives "error: Expected 3 tab-separated amounts, found N." and the usage line on
-// `err` once; processing goes on after every failed line. Any other number of arguments
-// prints only the usage line on `err`.
-//
-// Sets the decimal separator to "." for the rest of the process. Memory stays bounded by the
-// longest line; output is flushed whenever `in` has nothing more buffered, so an interactive
-// caller sees each answer before it types the next line.
+//  - "--to-ryb" first: the rest goes to RunToRyb (ToRybCommand.hpp).
+//  - Anything else goes to RunToRgb (ToRgbCommand.hpp): three amount texts, or none for lines
+//    on `in`.
+// Sets the decimal separator to "." for the rest of the process.
 int RunConvert(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
                std::ostream& err);
 

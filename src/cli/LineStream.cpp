@@ -1,6 +1,6 @@
 #include "cli/LineStream.hpp"
 
-#include "cli/ConvertCommand.hpp"
+#include "cli/ExitStatus.hpp"
 
 #include <istream>
 #include <ostream>

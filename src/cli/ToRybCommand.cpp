@@ -1,6 +1,6 @@
 #include "cli/ToRybCommand.hpp"
 
-#include "cli/ConvertCommand.hpp"
+#include "cli/ExitStatus.hpp"
 #include "cli/LineStream.hpp"
 #include "cli/ToRybLine.hpp"
 
@@ -16,6 +16,25 @@ constexpr std::string_view kUsage =
     "input (--help for more)\n";
 
 } // namespace
+
+const std::string_view kToRybHelp =
+    "Usage: pigmavel-convert --to-ryb R G B\n"
+    "       pigmavel-convert --to-ryb '#rrggbb'\n"
+    "       pigmavel-convert --to-ryb < LINES\n"
+    "\n"
+    "The other way: for an RGB colour (bytes 0 to 255, or #rrggbb; on standard input one\n"
+    "colour a line, in either form) prints amounts of red, yellow and blue, each with at\n"
+    "most three decimals:\n"
+    "  RED YELLOW BLUE exact                      these amounts give exactly this colour\n"
+    "  RED YELLOW BLUE nearest R G B dE=X.XX      the cube cannot make this colour; these\n"
+    "                                             amounts give R G B, the nearest it can\n"
+    "  error: REASON.                             the line is not a colour\n"
+    "Only about a third of all RGB colours can be mixed from the cube (none of cyan, black\n"
+    "or pure blue). The distance dE is CIEDE2000 between the two colours as sRGB in CIELAB\n"
+    "with the D65 white; about 1 is just noticeable. The first such colour in a run takes a\n"
+    "few seconds while the search over all mixable colours is prepared.\n"
+    "Exit status: 0 when every line is a colour, 1 when any is not, 2 for a usage error\n"
+    "(wrong number of arguments, or a line with neither 1 nor 3 fields).\n";
 
 int RunToRyb(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
              std::ostream& err) {

@@ -6,6 +6,9 @@
 
 namespace pigmavel::cli {
 
+// The inverse's part of --help.
+extern const std::string_view kToRybHelp;
+
 // pigmavel-convert --to-ryb, with the arguments after "--to-ryb" and the process's streams.
 //  - One argument "#rrggbb", or three "R G B", is one colour; no arguments: every line of `in`
 //    holds one colour in either form (a line ends at LF; one CR before it is dropped).
@@ -14,7 +17,7 @@ namespace pigmavel::cli {
 //    reachable colour with such amounts nearest by CIEDE2000, its bytes and the distance.
 //  - A line that is not a colour gives "error: " and the reason; exit status 1. A line with
 //    neither 1 nor 3 fields also prints the usage line on `err` once; exit status 2, as does
-//    any other number of arguments. Otherwise 0.
+//    any other number of arguments. Otherwise 0 (see ExitStatus).
 int RunToRyb(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
              std::ostream& err);
 

@@ -2,7 +2,7 @@
 
 #include "cli/LineStream.hpp"
 #include "color/ColorCube.hpp"
-#include "color/RgbToRyb.hpp"
+#include "inverse/RgbToRyb.hpp"
 
 #include <string>
 #include <string_view>

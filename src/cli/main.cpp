@@ -1,4 +1,5 @@
 #include "cli/ConvertCommand.hpp"
+#include "cli/ExitStatus.hpp"
 
 #include <cstdio>
 #include <exception>

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "color/TColor.hpp"
 
 namespace pigmavel {
-
-// An RGB colour as 0x00BBGGRR: red in bits 0-7, green in 8-15, blue in 16-23, top byte 0.
-using TColor = std::uint32_t;
 
 // a + t^2 (3 - 2t) (b - a), rounded once to single precision (ties to even).
 //

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rtl/SwatchBitmap.hpp"
+#include "ui/SwatchBitmap.hpp"
 
 #include <QWidget>
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, checks what landed there (desktop entry,
 # AppStream metadata, icons, man pages), then builds and runs a small program of someone
-# else's against the installed library with find_package(Pigmavel).
+# else's against the installed libraries with find_package(Pigmavel): Pigmavel::core and
+# Pigmavel::inverse.
 #   install-test.sh BUILD-DIR SOURCE-DIR [EXTRA-CXX-FLAGS]
 set -uo pipefail
 build=${1:?build folder} source=${2:?source folder} flags=${3:-}
@@ -18,9 +19,14 @@ id=io.github.pigmavel.Pigmavel
 for path in bin/pigmavel-convert share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/man/man1/pigmavel.1.gz \
     share/man/man1/pigmavel-convert.1.gz include/pigmavel/color/ColorCube.hpp \
+    include/pigmavel/color/TColor.hpp include/pigmavel/rtl/NumberText.hpp \
+    include/pigmavel/inverse/RgbToRyb.hpp lib/libpigmavel_core.a lib/libpigmavel_inverse.a \
     lib/cmake/Pigmavel/PigmavelConfig.cmake; do
     [[ -f $prefix/$path ]] || fail "not installed: $path"
 done
+# Headers of the window's own code are not part of the libraries.
+[[ ! -e $prefix/include/pigmavel/rtl/SwatchBitmap.hpp && ! -e $prefix/include/pigmavel/ui ]] ||
+    fail "the window's headers are installed"
 for size in 16 32 48 64 128; do
     icon=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
     # A PNG's width and height are the big-endian words at bytes 16 and 20.
@@ -59,7 +65,7 @@ cmake -S "$source/tests/desktop/consumer" -B "$work/consumer" -G Ninja \
     { cat "$work/consumer.log"; fail "the consumer did not configure and build"; }
 if [[ -x $work/consumer/consumer ]]; then
     got=$("$work/consumer/consumer")
-    want=$'155 116 73\n\'0,5\' is not a valid floating point value.'
+    want=$'155 116 73\n\'0,5\' is not a valid floating point value.\n0.5 0.5 0.5 exact'
     [[ $got == "$want" ]] || fail "the consumer printed [$got]"
 fi
 

@@ -1,5 +1,5 @@
-#include "color/Cielab.hpp"
-#include "color/NearestReachable.hpp"
+#include "inverse/Cielab.hpp"
+#include "inverse/NearestReachable.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "color/Cielab.hpp"
 #include "color/ColorCube.hpp"
-#include "color/SolveAmounts.hpp"
-#include "color/gamut/ReachableTable.hpp"
+#include "inverse/Cielab.hpp"
+#include "inverse/SolveAmounts.hpp"
+#include "inverse/gamut/ReachableTable.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "color/gamut/ReachableSet.hpp"
+#include "inverse/gamut/ReachableSet.hpp"
 #include "color/ColorCube.hpp"
-#include "color/gamut/ReachableTable.hpp"
+#include "inverse/gamut/ReachableTable.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "color/RgbToRyb.hpp"
-#include "color/Cielab.hpp"
+#include "inverse/RgbToRyb.hpp"
 #include "color/ColorCube.hpp"
-#include "color/gamut/ReachableTable.hpp"
+#include "inverse/Cielab.hpp"
+#include "inverse/gamut/ReachableTable.hpp"
 #include "rtl/NumberText.hpp"
 
 #include "NearestBruteForce.hpp"

@@ -1,7 +1,7 @@
 #include "ui/ConvertAction.hpp"
 #include "rtl/Errors.hpp"
 #include "rtl/NumberText.hpp"
-#include "rtl/SwatchBitmap.hpp"
+#include "ui/SwatchBitmap.hpp"
 
 #include "support/RowName.hpp"
 

@@ -1,5 +1,7 @@
-// Converts 0.5, 0.5, 0.5 and one bad text through the installed headers and library.
+// Converts 0.5, 0.5, 0.5 and one bad text through the installed headers and libraries, then
+// the colour back to amounts.
 #include "color/ColorCube.hpp"
+#include "inverse/RgbToRyb.hpp"
 #include "rtl/Errors.hpp"
 #include "rtl/NumberText.hpp"
 
@@ -8,13 +10,16 @@
 int main() {
     const pigmavel::TColor colour = pigmavel::RybColorToRgb(
         pigmavel::TextToFloat("0.5"), pigmavel::TextToFloat("0.5"), pigmavel::TextToFloat("0.5"));
-    std::cout << pigmavel::IntToText(colour & 0xFF) << ' '
-              << pigmavel::IntToText((colour >> 8) & 0xFF) << ' '
-              << pigmavel::IntToText((colour >> 16) & 0xFF) << '\n';
+    std::cout << pigmavel::IntToText(pigmavel::RedOf(colour)) << ' '
+              << pigmavel::IntToText(pigmavel::GreenOf(colour)) << ' '
+              << pigmavel::IntToText(pigmavel::BlueOf(colour)) << '\n';
     try {
         pigmavel::TextToFloat("0,5");
     } catch (const pigmavel::Exception& error) {
         std::cout << pigmavel::ErrorBoxText(error.Message()) << '\n';
     }
+    const pigmavel::TRybAnswer amounts = pigmavel::RgbColorToRyb(colour);
+    std::cout << amounts.Red << ' ' << amounts.Yellow << ' ' << amounts.Blue
+              << (amounts.Exact ? " exact" : " nearest") << '\n';
     return 0;
 }

@@ -1,10 +1,10 @@
 // The long tier: every one of the 2^24 RGB colours, and the whole 3-decimal grid of amounts.
 // Minutes, not seconds; built with PIGMAVEL_INVERSE_LONG_TESTS=ON and run on its own.
-#include "color/Cielab.hpp"
 #include "color/ColorCube.hpp"
-#include "color/RgbToRyb.hpp"
-#include "color/SolveAmounts.hpp"
-#include "color/gamut/ReachableTable.hpp"
+#include "inverse/Cielab.hpp"
+#include "inverse/RgbToRyb.hpp"
+#include "inverse/SolveAmounts.hpp"
+#include "inverse/gamut/ReachableTable.hpp"
 
 #include "../NearestBruteForce.hpp"
 

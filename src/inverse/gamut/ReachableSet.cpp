@@ -1,4 +1,4 @@
-#include "color/gamut/ReachableSet.hpp"
+#include "inverse/gamut/ReachableSet.hpp"
 
 #include <algorithm>
 #include <bit>

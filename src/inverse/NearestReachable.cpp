@@ -1,6 +1,6 @@
-#include "color/NearestReachable.hpp"
+#include "inverse/NearestReachable.hpp"
 
-#include "color/gamut/ReachableTable.hpp"
+#include "inverse/gamut/ReachableTable.hpp"
 
 #include <algorithm>
 #include <cmath>

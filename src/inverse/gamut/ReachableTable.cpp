@@ -1,4 +1,4 @@
-#include "color/gamut/ReachableTable.hpp"
+#include "inverse/gamut/ReachableTable.hpp"
 
 #include <cstddef>
 #include <span>

@@ -1,4 +1,4 @@
-#include "rtl/SwatchBitmap.hpp"
+#include "ui/SwatchBitmap.hpp"
 
 #include <gtest/gtest.h>
 

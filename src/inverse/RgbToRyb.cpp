@@ -1,9 +1,9 @@
-#include "color/RgbToRyb.hpp"
+#include "inverse/RgbToRyb.hpp"
 
-#include "color/Cielab.hpp"
-#include "color/NearestReachable.hpp"
-#include "color/SolveAmounts.hpp"
-#include "color/gamut/ReachableTable.hpp"
+#include "inverse/Cielab.hpp"
+#include "inverse/NearestReachable.hpp"
+#include "inverse/SolveAmounts.hpp"
+#include "inverse/gamut/ReachableTable.hpp"
 
 #include <optional>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "color/Cielab.hpp"
 #include "color/ColorCube.hpp"
+#include "inverse/Cielab.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "color/gamut/ReachableSet.hpp"
+#include "inverse/gamut/ReachableSet.hpp"
 
 namespace pigmavel::gamut {
 

@@ -1,4 +1,4 @@
-#include "color/SolveAmounts.hpp"
+#include "inverse/SolveAmounts.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "color/Cielab.hpp"
+#include "inverse/Cielab.hpp"
 
 #include <lcms2.h>
 

@@ -1,0 +1,59 @@
+#include "cli/ToRgbCommand.hpp"
+
+#include "cli/ConvertLine.hpp"
+#include "cli/ExitStatus.hpp"
+#include "cli/LineStream.hpp"
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace pigmavel::cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: pigmavel-convert RED YELLOW BLUE, or lines of RED<TAB>YELLOW<TAB>BLUE on standard "
+    "input (--help for more)\n";
+
+} // namespace
+
+const std::string_view kToRgbHelp =
+    "Usage: pigmavel-convert RED YELLOW BLUE\n"
+    "       pigmavel-convert < LINES\n"
+    "\n"
+    "Converts painter's RYB colours (amounts of red, yellow and blue, nominally 0 to 1) into\n"
+    "RGB colours, with the same number syntax, model and messages as the Pigmavel window.\n"
+    "\n"
+    "With three arguments, converts that one colour. With none, reads lines from standard\n"
+    "input, each holding the three amounts separated by tab characters, and writes one line\n"
+    "for each, in order:\n"
+    "  R G B #rrggbb       the red, green and blue bytes, then the same in hex\n"
+    "  error: MESSAGE.     the message the window's error box shows for these amounts\n"
+    "\n"
+    "Amounts use \".\" as the decimal separator; spaces before and after a number are\n"
+    "allowed, and an amount may start with \"-\" (use \"--\" first if it helps your shell).\n"
+    "\n"
+    "Exit status: 0 when every colour converted, 1 when any failed, 2 for a usage error\n"
+    "(wrong number of arguments, or a line without exactly three fields).\n";
+
+int RunToRgb(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
+             std::ostream& err) {
+    if (!arguments.empty() && arguments[0] == "--") {
+        arguments = arguments.subspan(1);
+    }
+    if (arguments.empty()) {
+        return ConvertLines(in, out, err, kUsage, AppendLineConversion);
+    }
+    if (arguments.size() != kAmountCount) {
+        Write(err, kUsage);
+        return kUsageError;
+    }
+    std::string answer;
+    const bool converted = AppendConversion(arguments[0], arguments[1], arguments[2], answer);
+    answer += '\n';
+    Write(out, answer);
+    return Finish(out, err, converted ? kAllConverted : kSomeFailed);
+}
+
+} // namespace pigmavel::cli

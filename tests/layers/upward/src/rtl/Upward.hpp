@@ -1,0 +1,4 @@
+// The run-time layer must not know the colour model.
+#pragma once
+
+#include "color/ColorCube.hpp"
