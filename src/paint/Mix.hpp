@@ -1,0 +1,22 @@
+#pragma once
+
+#include "paint/Wheel.hpp"
+
+#include <span>
+
+namespace pigmavel::paint {
+
+// One paint in a mix: its amounts and how much of it goes in (any unit, the same for all).
+struct TMixPart {
+    TRybAmounts Amounts;
+    double Weight = 1.0;
+};
+
+// The mix of the parts the way paint mixes on this cube: each amount is the weighted mean of
+// that amount over the parts, sum(weight * amount) / sum(weight), formed with a 64-bit
+// significand and rounded once, so a colour mixed with itself, in any proportions, is itself.
+// Throws std::invalid_argument when there is no part, a weight is negative or not finite, or
+// the weights add up to 0, and std::domain_error for a non-finite amount.
+TRybAmounts Mix(std::span<const TMixPart> parts);
+
+} // namespace pigmavel::paint

@@ -1,0 +1,149 @@
+#include "paint/Picture.hpp"
+
+#include "inverse/gamut/ReachableTable.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace pigmavel::paint {
+
+TPicture::TPicture(int width, int height)
+    : Width(width), Height(height),
+      Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0) {}
+
+namespace {
+
+std::size_t Offset(const TPicture& picture, int x, int y) {
+    if (x < 0 || y < 0 || x >= picture.Width || y >= picture.Height) {
+        throw std::out_of_range("a pixel outside the picture");
+    }
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width) +
+            static_cast<std::size_t>(x)) *
+           4;
+}
+
+std::uint8_t Byte(TColor color, int shift) { return static_cast<std::uint8_t>(color >> shift); }
+
+} // namespace
+
+TColor TPicture::ColorAt(int x, int y) const {
+    const std::size_t at = Offset(*this, x, y);
+    return static_cast<TColor>(Pixels[at]) | static_cast<TColor>(Pixels[at + 1]) << 8 |
+           static_cast<TColor>(Pixels[at + 2]) << 16;
+}
+
+std::uint8_t TPicture::AlphaAt(int x, int y) const { return Pixels[Offset(*this, x, y) + 3]; }
+
+void TPicture::Set(int x, int y, TColor color, std::uint8_t alpha) {
+    const std::size_t at = Offset(*this, x, y);
+    Pixels[at] = Byte(color, 0);
+    Pixels[at + 1] = Byte(color, 8);
+    Pixels[at + 2] = Byte(color, 16);
+    Pixels[at + 3] = alpha;
+}
+
+void ColorsOf(std::span<const TRybAmounts> amounts, std::span<TColor> colors) {
+    if (colors.size() != amounts.size()) {
+        throw std::invalid_argument("as many colours as amounts are needed");
+    }
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        colors[i] = RybColorToRgb(amounts[i].Red, amounts[i].Yellow, amounts[i].Blue);
+    }
+}
+
+double WheelRingOuter(int size) { return size / 2.0 - 1.0; }
+double WheelDiscRadius(int size) { return WheelRingOuter(size) * 0.8; }
+double WheelRingInner(int size) {
+    return WheelDiscRadius(size) + std::max(3.0, WheelRingOuter(size) * 0.04);
+}
+double WheelRimWidth(int size) { return std::max(2.0, size / 100.0); }
+
+double WheelHueAt(double clockwiseFromTop) {
+    const double hue = std::fmod(120.0 - clockwiseFromTop, 360.0);
+    return hue < 0.0 ? hue + 360.0 : hue;
+}
+
+TPicture RenderWheel(int size) {
+    if (size < 64 || size > 4096) {
+        throw std::invalid_argument("a wheel is 64 to 4096 pixels across");
+    }
+    const double centre = (size - 1) / 2.0;
+    const double disc = WheelDiscRadius(size);
+    const double fullSaturation = disc - WheelRimWidth(size);
+    const double ringInner = WheelRingInner(size);
+    const double ringOuter = WheelRingOuter(size);
+
+    struct Place {
+        int x, y;
+    };
+    std::vector<Place> places;
+    std::vector<TRybAmounts> amounts;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double right = x - centre;
+            const double up = centre - y;
+            const double distance = std::hypot(right, up);
+            double angle = std::atan2(right, up) * (180.0 / std::numbers::pi);
+            if (angle < 0.0) {
+                angle += 360.0;
+            }
+            if (distance <= disc) {
+                // A pixel on the ray of one of the six corners takes the corner's hue exactly:
+                // orange and purple have bytes of 127.5 rounded up, which the slightest turn
+                // of the hue rounds down.
+                const double ray = 60.0 * std::round(angle / 60.0);
+                const double offRay =
+                    distance * std::abs(std::sin((angle - ray) * (std::numbers::pi / 180.0)));
+                const double hue = WheelHueAt(offRay <= 0.75 ? ray : angle);
+                const double saturation = std::min(1.0, distance / fullSaturation);
+                amounts.push_back(WheelToRyb({hue, saturation, 1.0}));
+            } else if (distance >= ringInner && distance <= ringOuter) {
+                // A pixel-wide gap between segments.
+                const double border = 15.0 - std::abs(std::fmod(angle + 15.0, 30.0) - 15.0);
+                if (border * (std::numbers::pi / 180.0) * distance < 0.75) {
+                    continue;
+                }
+                const double segment = std::fmod(std::round(angle / 30.0), 12.0);
+                amounts.push_back(WheelToRyb({WheelHueAt(segment * 30.0), 1.0, 1.0}));
+            } else {
+                continue;
+            }
+            places.push_back({x, y});
+        }
+    }
+    std::vector<TColor> colors(amounts.size());
+    ColorsOf(amounts, colors);
+    TPicture picture(size, size);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        picture.Set(places[i].x, places[i].y, colors[i]);
+    }
+    return picture;
+}
+
+TColor GamutColorAt(int slice, int x, int y) {
+    const auto level = [](int i) {
+        return static_cast<TColor>(std::lround(i * 255.0 / (kGamutCell - 1)));
+    };
+    return level(x) | level(kGamutCell - 1 - y) << 8 | static_cast<TColor>(slice * 17) << 16;
+}
+
+TPicture RenderGamut() {
+    const gamut::ReachableSet& reachable = gamut::ReachableColors();
+    TPicture picture(kGamutSize, kGamutSize);
+    for (int slice = 0; slice < 16; ++slice) {
+        const int left = slice % 4 * (kGamutCell + kGamutGap);
+        const int top = slice / 4 * (kGamutCell + kGamutGap);
+        for (int y = 0; y < kGamutCell; ++y) {
+            for (int x = 0; x < kGamutCell; ++x) {
+                const TColor color = GamutColorAt(slice, x, y);
+                picture.Set(left + x, top + y,
+                            reachable.Contains(color) ? color : kGamutUnreachable);
+            }
+        }
+    }
+    return picture;
+}
+
+} // namespace pigmavel::paint

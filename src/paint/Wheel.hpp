@@ -1,0 +1,53 @@
+#pragma once
+
+namespace pigmavel::paint {
+
+// The amounts of red, yellow and blue of one colour, as RybColorToRgb takes them.
+struct TRybAmounts {
+    double Red = 0.0;
+    double Yellow = 0.0;
+    double Blue = 0.0;
+    friend bool operator==(const TRybAmounts&, const TRybAmounts&) = default;
+};
+
+// A place on the painter's wheel: the amounts seen the way HSV sees RGB, with red, yellow and
+// blue in the places of red, green and blue.
+//  - Hue in degrees, 0 <= Hue < 360, following the cube's six coloured corners: red 0,
+//    orange 60, yellow 120, green 180, blue 240, purple 300. Between two corners the amount
+//    that differs between them moves linearly with the hue.
+//  - Value: the largest amount. Saturation: (largest - smallest) / largest.
+// Full value and saturation is the rim through the six corners; saturation 0 is the axis from
+// white (0, 0, 0) to dark brown (1, 1, 1).
+struct TRybWheel {
+    double Hue = 0.0;
+    double Saturation = 0.0;
+    double Value = 0.0;
+};
+
+// The wheel place of `amounts` (finite; not clamped, so amounts above 1 give a value above 1
+// and a negative smallest amount a saturation above 1). On the grey axis (three equal amounts,
+// white and dark brown included) the hue is 0 and the saturation 0. Each field is the exact
+// result rounded once to double, except that a hue that rounds up to 360 is given as 0.
+// Throws std::domain_error for a non-finite amount, or when the largest amount is not above 0
+// while the amounts differ (no saturation is defined there).
+TRybWheel RybToWheel(TRybAmounts amounts);
+
+// The amounts at a wheel place: the inverse of RybToWheel. Any finite hue is taken modulo 360;
+// with saturation 0 the hue is ignored and the three amounts are the value. The largest amount
+// is the value itself and the smallest value - value * saturation, each rounded once.
+// RybToWheel then WheelToRyb gives the largest amount back exactly and the others within five
+// units in the last place of the value (4.5 is the worst seen). One unit is out of reach for any
+// hue stored as a double in degrees: between 256 and 360 its last place is 2^-44 degrees, a
+// 2^-50.9 part of a sextant, about four units of a value near 1. TurnHue does not go through
+// degrees and keeps more. Throws std::domain_error for a non-finite field, a negative saturation,
+// or a saturation above 0 with a value not above 0 (RybToWheel gives neither).
+TRybAmounts WheelToRyb(TRybWheel wheel);
+
+// `amounts` turned by `degrees` around the wheel, keeping the largest and the smallest amount
+// (so value and saturation) exactly. Amounts on the grey axis stay as they are. A turn by a
+// multiple of 120 degrees moves the amounts round (red to yellow to blue) without arithmetic,
+// and a turn by 180 gives largest + smallest - amount for each; any other turn moves the hue
+// and rounds the middle amount once. Throws std::domain_error for a non-finite amount or turn.
+TRybAmounts TurnHue(TRybAmounts amounts, double degrees);
+
+} // namespace pigmavel::paint

@@ -1,0 +1,168 @@
+#include "color/ColorCube.hpp"
+#include "inverse/RgbToRyb.hpp"
+#include "paint/Harmony.hpp"
+#include "paint/Mix.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+namespace pigmavel::paint {
+namespace {
+
+TColor Rgb(unsigned red, unsigned green, unsigned blue) { return red | green << 8 | blue << 16; }
+TColor Bytes(const TRybAmounts& a) { return RybColorToRgb(a.Red, a.Yellow, a.Blue); }
+
+constexpr TRybAmounts kRed{1, 0, 0}, kOrange{1, 1, 0}, kYellow{0, 1, 0}, kGreen{0, 1, 1},
+    kBlue{0, 0, 1}, kPurple{1, 0, 1};
+
+TEST(Harmony, PrimariesAndSecondariesAnswerAsPaintersExpect) {
+    struct Row {
+        THarmony harmony;
+        TRybAmounts base;
+        std::vector<TRybAmounts> members; // after the base
+    };
+    const Row rows[] = {
+        {THarmony::Complement, kRed, {kGreen}},
+        {THarmony::Complement, kYellow, {kPurple}},
+        {THarmony::Complement, kBlue, {kOrange}},
+        {THarmony::Complement, kGreen, {kRed}},
+        {THarmony::Complement, kPurple, {kYellow}},
+        {THarmony::Complement, kOrange, {kBlue}},
+        {THarmony::Triad, kRed, {kYellow, kBlue}},
+        {THarmony::Triad, kOrange, {kGreen, kPurple}},
+        {THarmony::Square, kRed, {{0.5, 1, 0}, kGreen, {0.5, 0, 1}}},
+        {THarmony::SplitComplement, kRed, {{0, 1, 0.5}, {0, 0.5, 1}}},
+        {THarmony::Analogous, kYellow, {{0.5, 1, 0}, {0, 1, 0.5}}},
+        {THarmony::Analogous, kRed, {{1, 0, 0.5}, {1, 0.5, 0}}},
+    };
+    for (const Row& row : rows) {
+        std::vector<TRybAmounts> expected{row.base};
+        expected.insert(expected.end(), row.members.begin(), row.members.end());
+        EXPECT_EQ(HarmonyOf(row.harmony, row.base), expected) << HarmonyName(row.harmony);
+    }
+    // The bytes painters see: red against green, yellow against purple, blue against orange.
+    EXPECT_EQ(Bytes(HarmonyOf(THarmony::Complement, kRed)[1]), Rgb(0, 168, 51));
+    EXPECT_EQ(Bytes(HarmonyOf(THarmony::Complement, kYellow)[1]), Rgb(128, 0, 128));
+    EXPECT_EQ(Bytes(HarmonyOf(THarmony::Complement, kBlue)[1]), Rgb(255, 128, 0));
+}
+
+TEST(Harmony, EveryMemberKeepsSaturationAndValue) {
+    const TRybAmounts base{0.2, 0.5, 0.7};
+    for (const THarmony harmony : {THarmony::Complement, THarmony::SplitComplement, THarmony::Triad,
+                                   THarmony::Square, THarmony::Analogous}) {
+        const TRybWheel wheel = RybToWheel(base);
+        for (const TRybAmounts& member : HarmonyOf(harmony, base)) {
+            EXPECT_EQ(std::max({member.Red, member.Yellow, member.Blue}), 0.7);
+            EXPECT_EQ(std::min({member.Red, member.Yellow, member.Blue}), 0.2);
+            EXPECT_EQ(RybToWheel(member).Saturation, wheel.Saturation);
+        }
+    }
+}
+
+TEST(Harmony, GreyStaysGrey) {
+    for (const TRybAmounts grey :
+         {TRybAmounts{0, 0, 0}, TRybAmounts{0.5, 0.5, 0.5}, TRybAmounts{1, 1, 1}}) {
+        for (const THarmony harmony : {THarmony::Complement, THarmony::SplitComplement,
+                                       THarmony::Triad, THarmony::Square, THarmony::Analogous}) {
+            for (const TRybAmounts& member : HarmonyOf(harmony, grey)) {
+                EXPECT_EQ(member, grey) << HarmonyName(harmony);
+            }
+        }
+    }
+}
+
+TEST(Harmony, NamesGoBothWays) {
+    for (const THarmony harmony : {THarmony::Complement, THarmony::SplitComplement, THarmony::Triad,
+                                   THarmony::Square, THarmony::Analogous}) {
+        EXPECT_EQ(HarmonyNamed(HarmonyName(harmony)), harmony);
+    }
+    EXPECT_EQ(HarmonyNamed("Triad"), std::nullopt);
+    EXPECT_EQ(HarmonyNamed(""), std::nullopt);
+}
+
+// From a screen colour: the inverse's amounts give exactly the asked bytes, and the complement
+// of the colour is the complement of those amounts.
+TEST(Harmony, FromAScreenColourThroughTheInverse) {
+    struct Row {
+        TColor color;
+        TRybAmounts complement;
+    };
+    const Row rows[] = {
+        {Rgb(255, 0, 0), kGreen},
+        {Rgb(255, 255, 0), kPurple},
+        {Rgb(42, 95, 153), kOrange},
+        {Rgb(0, 168, 51), kRed},
+    };
+    for (const Row& row : rows) {
+        const TRybAnswer answer = RgbColorToRyb(row.color);
+        ASSERT_TRUE(answer.Exact);
+        const TRybAmounts amounts{answer.Red, answer.Yellow, answer.Blue};
+        EXPECT_EQ(Bytes(amounts), row.color);
+        EXPECT_EQ(HarmonyOf(THarmony::Complement, amounts)[1], row.complement);
+    }
+    // #ffd000, a warm yellow: its amounts reproduce it, and its complement is a purple (more
+    // blue than red, no yellow), not the screen's blue.
+    const TRybAnswer answer = RgbColorToRyb(Rgb(255, 208, 0));
+    ASSERT_TRUE(answer.Exact);
+    const TRybAmounts amounts{answer.Red, answer.Yellow, answer.Blue};
+    EXPECT_EQ(Bytes(amounts), Rgb(255, 208, 0));
+    const TRybAmounts complement = HarmonyOf(THarmony::Complement, amounts)[1];
+    EXPECT_EQ(complement.Yellow, std::min({amounts.Red, amounts.Yellow, amounts.Blue}));
+    EXPECT_GT(complement.Red, 0.0);
+    EXPECT_GT(complement.Blue, complement.Red);
+}
+
+TEST(Mix, AColourMixedWithItselfIsItself) {
+    const TRybAmounts colours[] = {
+        {0.1, 0.2, 0.3}, {1.0 / 3, 2.0 / 3, 0.7}, {0, 0, 0}, {1, 1, 1}, {-0.5, 1.5, 1e-300}};
+    for (const TRybAmounts& colour : colours) {
+        for (const double weights : {1.0, 3.0, 0.1, 7e-5}) {
+            const TMixPart parts[] = {{colour, 1.0}, {colour, weights}, {colour, 0.0}};
+            EXPECT_EQ(Mix(parts), colour) << weights;
+        }
+    }
+}
+
+TEST(Mix, IsTheWeightedMeanOfTheAmounts) {
+    struct Row {
+        std::vector<TMixPart> parts;
+        TRybAmounts mix;
+    };
+    const Row rows[] = {
+        {{{{1, 0, 0}, 1}, {{0, 1, 0}, 1}}, {0.5, 0.5, 0}},
+        {{{{1, 0, 0}, 3}, {{0, 0, 1}, 1}}, {0.75, 0, 0.25}},
+        {{{{1, 0, 0}, 1}, {{0, 1, 0}, 1}, {{0, 0, 1}, 2}}, {0.25, 0.25, 0.5}},
+        {{{{0.5, 0.5, 0.5}, 0}, {{0, 1, 0}, 5}}, {0, 1, 0}}, // a part of weight 0 adds nothing
+        {{{{1, 0, 0}, 1e300}, {{0, 0, 1}, 1e300}}, {0.5, 0, 0.5}}, // huge weights
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(Mix(row.parts), row.mix);
+    }
+    // Red and yellow in equal parts are the orange of half and half.
+    const TMixPart redYellow[] = {{{1, 0, 0}, 1}, {{0, 1, 0}, 1}};
+    const TRybAmounts orange = Mix(redYellow);
+    EXPECT_EQ(RybColorToRgb(orange.Red, orange.Yellow, orange.Blue), RybColorToRgb(0.5, 0.5, 0));
+}
+
+TEST(Mix, RefusesWhatIsNoMix) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const std::vector<std::vector<TMixPart>> bad = {
+        {},
+        {{{1, 0, 0}, -1}},
+        {{{1, 0, 0}, 0}, {{0, 1, 0}, 0}},
+        {{{1, 0, 0}, kInf}},
+        {{{1, 0, 0}, std::numeric_limits<double>::quiet_NaN()}},
+    };
+    for (const auto& parts : bad) {
+        EXPECT_THROW(Mix(parts), std::invalid_argument);
+    }
+    const TMixPart infinite[] = {{{kInf, 0, 0}, 1}};
+    EXPECT_THROW(Mix(infinite), std::domain_error);
+}
+
+} // namespace
+} // namespace pigmavel::paint
