@@ -1,6 +1,7 @@
 #include "cli/ConvertCommand.hpp"
 
 #include "cli/LineStream.hpp"
+#include "cli/PaintCommand.hpp"
 #include "cli/ToRgbCommand.hpp"
 #include "cli/ToRybCommand.hpp"
 #include "rtl/NumberText.hpp"
@@ -34,11 +35,16 @@ int RunConvert(std::span<const std::string_view> arguments, std::istream& in, st
         Write(out, kOptions);
         Write(out, "\n");
         Write(out, kToRybHelp);
+        Write(out, "\n");
+        Write(out, kPaintHelp);
         return Finish(out, err, kAllConverted);
     }
     if (arguments.size() == 1 && arguments[0] == "--version") {
         Write(out, kVersion);
         return Finish(out, err, kAllConverted);
+    }
+    if (!arguments.empty() && IsPaintCommand(arguments[0])) {
+        return RunPaint(arguments, in, out, err);
     }
     if (!arguments.empty() && arguments[0] == "--to-ryb") {
         return RunToRyb(arguments.subspan(1), in, out, err);

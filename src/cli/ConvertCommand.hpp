@@ -12,6 +12,8 @@ namespace pigmavel::cli {
 // name.
 //  - "--help" or "--version" alone prints that text on `out` and returns 0.
 //  - "--to-ryb" first: the rest goes to RunToRyb (ToRybCommand.hpp).
+//  - A painter's command or a palette format first (IsPaintCommand): all of it goes to
+//    RunPaint (PaintCommand.hpp).
 //  - Anything else goes to RunToRgb (ToRgbCommand.hpp): three amount texts, or none for lines
 //    on `in`.
 // Sets the decimal separator to "." for the rest of the process.

@@ -33,7 +33,7 @@ int Finish(std::ostream& out, std::ostream& err, int status) {
 }
 
 int ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, std::string_view usage,
-                 LineConverter convert) {
+                 const LineConverter& convert) {
     int status = kAllConverted;
     bool usageShown = false;
     std::string line;

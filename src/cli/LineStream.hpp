@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@ enum class LineOutcome {
 };
 
 // Converts one line (without its line end) by appending the answer, without a line end.
-using LineConverter = LineOutcome (*)(std::string_view line, std::string& answer);
+using LineConverter = std::function<LineOutcome(std::string_view line, std::string& answer)>;
 
 void Write(std::ostream& stream, std::string_view text);
 
@@ -30,6 +31,6 @@ int Finish(std::ostream& out, std::ostream& err, int status);
 // whenever `in` has nothing more buffered, so an interactive caller sees each answer before it
 // types the next line, while lines already waiting are answered in blocks.
 int ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, std::string_view usage,
-                 LineConverter convert);
+                 const LineConverter& convert);
 
 } // namespace pigmavel::cli

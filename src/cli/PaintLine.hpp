@@ -1,0 +1,80 @@
+#pragma once
+
+#include "cli/LineStream.hpp"
+#include "color/ColorCube.hpp"
+#include "paint/Harmony.hpp"
+#include "paint/Wheel.hpp"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pigmavel::cli {
+
+// How the painter's commands write their colours.
+enum class PaintFormat {
+    Lines, // "ROLE RED YELLOW BLUE = R G B #rrggbb", errors as "error: MESSAGE."
+    Gpl,   // GIMP palette entries "R G B<TAB>ROLE RYB RED YELLOW BLUE", errors as "# error: ..."
+    Css,   // "  --ROLE-RED-YELLOW-BLUE: #rrggbb; /* ... */", errors as "  /* error: ... */"
+};
+
+// Amounts the painter's commands work out (harmony members, mixes, turns) are printed with at
+// most this many decimals, as --to-ryb prints its amounts, and their bytes are those of the
+// amounts as printed: typed into the window they give the same colour.
+inline constexpr int kPaintDecimals = 3;
+
+// One colour as the painter's commands print it.
+struct PaintedColor {
+    std::string_view role; // "base", "complement", "mix", ...; "" for a plain conversion
+    paint::TRybAmounts amounts;
+    TColor color = 0;      // RybColorToRgb of the amounts
+    bool exact = true;     // false: the amounts give the nearest colour the cube reaches
+    double distance = 0.0; // CIEDE2000 to the asked colour when not exact
+};
+
+// Appends the colour in `format`, without a line end:
+//   Lines: "complement 0.7 0.4 0.2 = 214 132 43 #d6842b", with " nearest dE=X.XX" after a
+//          colour that is not exact (the role and its space left out when there is no role);
+//   Gpl:   "214 132  43<TAB>complement RYB 0.7 0.4 0.2", with " nearest dE=X.XX" likewise;
+//   Css:   "  --complement-0_7-0_4-0_2: #d6842b; /* RYB 0.7 0.4 0.2 */" ("--ryb-..." without
+//          a role).
+void AppendPainted(PaintFormat format, const PaintedColor& color, std::string& out);
+
+// Appends "error: " and `reason` (as the window's error box shows it, full stop added) in the
+// form `format` gives errors, without a line end.
+void AppendPaintError(PaintFormat format, std::string_view reason, std::string& out);
+
+// Reads one colour for the painter's commands from its fields: three amount texts (parsed
+// with TextToFloat, red first, as the window does) or one screen colour, "#rrggbb" or
+// "R G B" in one field, which the inverse turns into amounts (the exact ones where the cube
+// makes the colour, the nearest otherwise, as --to-ryb). On success fills `color` (its role
+// left empty) and returns Converted; otherwise appends the error in `format` and returns
+// Failed, or Misshapen when the fields have the wrong shape (neither 3 nor 1, or a screen
+// colour with neither 1 nor 3 parts).
+LineOutcome ReadPaintColor(std::span<const std::string_view> fields, PaintFormat format,
+                           PaintedColor& color, std::string& out);
+
+// A line's fields, split at every tab: "0.2<TAB>0.5<TAB>0.7" has three, "#ffd000" one.
+std::vector<std::string_view> TabSeparated(std::string_view line);
+
+// One harmony: the base colour and each member on its own line, in `format`.
+LineOutcome AppendHarmony(paint::THarmony harmony, std::span<const std::string_view> fields,
+                          PaintFormat format, std::string& out);
+
+// The base colour turned by `degrees` on the wheel: the base's line, then the turned one's.
+LineOutcome AppendTurn(double degrees, std::span<const std::string_view> fields, PaintFormat format,
+                       std::string& out);
+
+// A mix, written as parts separated by "+" fields, each part an optional weight and "x"
+// before the colour: "2 x 1 0 0 + 0 1 0 + 0.5 x #ffd000". Fields are separated by spaces or
+// tabs; a colour is three amounts or one "#rrggbb". Appends the one "mix" line.
+LineOutcome AppendMix(std::string_view text, PaintFormat format, std::string& out);
+
+// A plain conversion (three amount texts) or an inverse one (one screen colour) written in a
+// palette `format`, with the same parsing, messages and outcomes as the lines the two commands
+// print themselves.
+LineOutcome AppendPaletteConversion(std::string_view line, PaintFormat format, std::string& out);
+LineOutcome AppendPaletteInverse(std::string_view line, PaintFormat format, std::string& out);
+
+} // namespace pigmavel::cli
