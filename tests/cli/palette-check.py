@@ -10,6 +10,7 @@ import sys
 import tinycss2
 
 program = sys.argv[1]
+docs = sys.argv[2] if len(sys.argv) > 2 else None
 failures = []
 
 # (arguments after the format option, standard input)
@@ -100,6 +101,22 @@ for arguments, stdin in COMMANDS:
         failures.append(f"{where}: the formats hold different colours: {gpl} {css}")
     if not gpl and arguments != ["--to-ryb"]:
         failures.append(f"{where}: no colours at all")
+
+# The example palettes in docs/ (written by docs/make-pictures.sh) are current and valid.
+if docs:
+    WHEEL = "".join(f"{r}\t{y}\t{b}\n" for r, y, b in [
+        ("1", "0", "0"), ("1", "0.5", "0"), ("1", "1", "0"), ("0.5", "1", "0"), ("0", "1", "0"),
+        ("0", "1", "0.5"), ("0", "1", "1"), ("0", "0.5", "1"), ("0", "0", "1"), ("0.5", "0", "1"),
+        ("1", "0", "1"), ("1", "0", "0.5")])
+    for suffix in ("gpl", "css"):
+        with open(f"{docs}/wheel.{suffix}", encoding="utf-8") as committed:
+            text = committed.read()
+        if text != run([f"--{suffix}=Pigmavel painter's wheel"], WHEEL):
+            failures.append(f"docs/wheel.{suffix} is stale: run docs/make-pictures.sh")
+    wheel = gpl_colours(open(f"{docs}/wheel.gpl", encoding="utf-8").read(), "docs/wheel.gpl")
+    # The six corners of the cube on the wheel, every other colour from red.
+    if wheel[::2] != ["ff0000", "ff8000", "ffff00", "00a833", "2a5f99", "800080"]:
+        failures.append(f"docs/wheel.gpl: the corners are not where they belong: {wheel}")
 
 for failure in failures:
     print("FAIL:", failure, file=sys.stderr)
