@@ -68,11 +68,11 @@ void AppendGplHeader(std::string_view name, int columns, std::string& out) {
 }
 
 void AppendGplColor(TColor color, std::string_view name, std::string& out) {
-    AppendPaddedByte(color & 0xFFu, out);
+    AppendPaddedByte(RedOf(color), out);
     out += ' ';
-    AppendPaddedByte((color >> 8) & 0xFFu, out);
+    AppendPaddedByte(GreenOf(color), out);
     out += ' ';
-    AppendPaddedByte((color >> 16) & 0xFFu, out);
+    AppendPaddedByte(BlueOf(color), out);
     out += '\t';
     AppendOneLine(name, out);
     out += '\n';

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "color/ColorCube.hpp"
+#include "color/TColor.hpp"
 #include "paint/Wheel.hpp"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "paint/Picture.hpp"
 
+#include "color/ColorCube.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
 
 #include <algorithm>

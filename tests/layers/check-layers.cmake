@@ -1,5 +1,5 @@
 # Fails when a source file under src/ includes a header from a higher layer. The layers, from
-# the bottom: rtl < color < inverse < ui, cli; ui and cli are both at the top and do not
+# the bottom: rtl < color < inverse < paint < ui, cli; ui and cli are both at the top and do not
 # include each other. A header is named by its folder ("color/ColorCube.hpp"); includes of
 # anything else (system headers, generated ui_*.h) are not looked at, and "../" is refused.
 #   cmake -DSOURCE_DIR=<folder holding src/> -P check-layers.cmake
@@ -9,12 +9,13 @@ if(NOT SOURCE_DIR)
     message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<folder holding src/> -P check-layers.cmake")
 endif()
 
-set(layers rtl color inverse ui cli)
+set(layers rtl color inverse paint ui cli)
 set(allowed_rtl rtl)
 set(allowed_color rtl color)
 set(allowed_inverse rtl color inverse)
-set(allowed_ui rtl color inverse ui)
-set(allowed_cli rtl color inverse cli)
+set(allowed_paint rtl color inverse paint)
+set(allowed_ui rtl color inverse paint ui)
+set(allowed_cli rtl color inverse paint cli)
 
 set(violations "")
 foreach(layer IN LISTS layers)
