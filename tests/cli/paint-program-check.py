@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Writes palettes with the real pigmavel-convert and checks them as their readers would:
-the GIMP palette against the syntax GIMP's loader takes (header, Name:, Columns:, comments,
-"R G B<TAB>name" lines), the CSS with a real CSS parser (tinycss2). Both formats of one command
-must hold the same colours in the same order."""
+"""The painter's commands of the real pigmavel-convert. Palettes are checked as their readers
+would: the GIMP palette against the syntax GIMP's loader takes (header, Name:, Columns:,
+comments, "R G B<TAB>name" lines), the CSS with a real CSS parser (tinycss2); both formats of
+one command must hold the same colours in the same order. Then --help, and a caller that
+waits for each harmony before it writes the next colour."""
+import os
 import re
+import select
 import subprocess
 import sys
 
@@ -117,6 +120,31 @@ if docs:
     # The six corners of the cube on the wheel, every other colour from red.
     if wheel[::2] != ["ff0000", "ff8000", "ffff00", "00a833", "2a5f99", "800080"]:
         failures.append(f"docs/wheel.gpl: the corners are not where they belong: {wheel}")
+
+# --help names every command.
+help_text = subprocess.run([program, "--help"], capture_output=True, text=True).stdout
+for option in ("--complement", "--split-complement", "--triad", "--square", "--analogous",
+               "--turn", "--mix", "--gpl", "--css"):
+    if option not in help_text:
+        failures.append(f"--help does not mention {option}")
+
+# A caller that writes one colour and waits for its lines before writing the next.
+with subprocess.Popen([program, "--triad"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                      bufsize=0) as talk:
+    for colour in (b"1\t0\t0", b"#ffd000"):
+        talk.stdin.write(colour + b"\n")
+        answer = b""
+        while answer.count(b"\n") < 3:
+            ready, _, _ = select.select([talk.stdout], [], [], 60)
+            chunk = os.read(talk.stdout.fileno(), 4096) if ready else b""
+            if not chunk:
+                failures.append(f"interactive: no answer to {colour!r} while the input is open")
+                break
+            answer += chunk
+        if not answer.startswith(b"base ") or answer.count(b"\n") != 3:
+            failures.append(f"interactive: {colour!r} answered {answer!r}")
+    talk.stdin.close()
+    talk.wait(timeout=60)
 
 for failure in failures:
     print("FAIL:", failure, file=sys.stderr)
