@@ -1,16 +1,19 @@
 #include "RatioReporter.hpp"
 
+#include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
 #include "rtl/Errors.hpp"
 #include "rtl/NumberText.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,15 +21,13 @@ namespace {
 
 using pigmavel::TColor;
 
-struct Amounts {
-    double red, yellow, blue;
-};
+using pigmavel::RybAmounts;
 
-const std::vector<Amounts>& CubeAmounts() {
-    static const std::vector<Amounts> amounts = [] {
+const std::vector<RybAmounts>& CubeAmounts() {
+    static const std::vector<RybAmounts> amounts = [] {
         std::mt19937_64 rng(7);
         std::uniform_real_distribution<double> unit(0.0, 1.0);
-        std::vector<Amounts> out(4096);
+        std::vector<RybAmounts> out(4096);
         for (auto& a : out) {
             a = {unit(rng), unit(rng), unit(rng)};
         }
@@ -57,23 +58,48 @@ TColor NaiveRybColorToRgb(double r, double y, double b) {
     return color;
 }
 
-void RybColorToRgbExact(benchmark::State& state) {
+// What the caller leaves in the floating-point unit. Any earlier long double operation leaves
+// the x87 inexact flag set, and a call must cost the same either way.
+enum class CallerState { Default, X87InexactSet };
+
+void EnterCallerState(CallerState state) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (state == CallerState::X87InexactSet) {
+        volatile long double third = 1.0L;
+        third = third / 3.0L;
+    }
+#else
+    (void)state;
+#endif
+}
+
+// One call per colour, each checked against the batch's colour in the timed loop.
+void RybColorToRgbExact(benchmark::State& state, CallerState caller) {
     const auto& amounts = CubeAmounts();
+    std::vector<TColor> expected(amounts.size());
+    std::vector<pigmavel::ColorError> errors(amounts.size());
+    pigmavel::RybColorsToRgb(amounts, expected, errors);
+    EnterCallerState(caller);
     std::size_t i = 0;
+    std::size_t differ = 0;
     for (auto _ : state) {
-        const Amounts& a = amounts[i++ % amounts.size()];
-        benchmark::DoNotOptimize(pigmavel::RybColorToRgb(a.red, a.yellow, a.blue));
+        const std::size_t k = i++ % amounts.size();
+        const RybAmounts& a = amounts[k];
+        differ += pigmavel::RybColorToRgb(a.red, a.yellow, a.blue) != expected[k];
+    }
+    if (differ != 0) {
+        state.SkipWithError("RybColorToRgb differs from the batch");
     }
     state.SetItemsProcessed(state.iterations());
 }
 
 // Amounts typed with two decimals, in the cube: about one call in twenty takes the steps with
 // the 64-bit significand, since such amounts often land exactly on halfway points and zeros.
-const std::vector<Amounts>& TwoDecimalAmounts() {
-    static const std::vector<Amounts> amounts = [] {
+const std::vector<RybAmounts>& TwoDecimalAmounts() {
+    static const std::vector<RybAmounts> amounts = [] {
         std::mt19937_64 rng(8);
         const auto draw = [&rng] { return static_cast<double>(rng() % 101) / 100.0; };
-        std::vector<Amounts> out(4096);
+        std::vector<RybAmounts> out(4096);
         for (auto& a : out) {
             a = {draw(), draw(), draw()};
         }
@@ -86,22 +112,49 @@ void RybColorToRgbTwoDecimals(benchmark::State& state) {
     const auto& amounts = TwoDecimalAmounts();
     std::size_t i = 0;
     for (auto _ : state) {
-        const Amounts& a = amounts[i++ % amounts.size()];
+        const RybAmounts& a = amounts[i++ % amounts.size()];
         benchmark::DoNotOptimize(pigmavel::RybColorToRgb(a.red, a.yellow, a.blue));
     }
     state.SetItemsProcessed(state.iterations());
 }
 
+// Batches of state.range(0) colours, each checked against one call per colour in the timed
+// loop; items are colours.
+void RybColorsToRgbBatch(benchmark::State& state, CallerState caller) {
+    const auto& amounts = CubeAmounts();
+    const auto size = static_cast<std::size_t>(state.range(0));
+    std::vector<TColor> expected(amounts.size());
+    for (std::size_t k = 0; k < amounts.size(); ++k) {
+        expected[k] = pigmavel::RybColorToRgb(amounts[k].red, amounts[k].yellow, amounts[k].blue);
+    }
+    std::vector<TColor> colors(size);
+    std::vector<pigmavel::ColorError> errors(size);
+    EnterCallerState(caller);
+    std::size_t start = 0;
+    std::size_t differ = 0;
+    for (auto _ : state) {
+        const std::span<const RybAmounts> batch(amounts.data() + start, size);
+        differ += pigmavel::RybColorsToRgb(batch, colors, errors);
+        differ += !std::equal(colors.begin(), colors.end(),
+                              expected.begin() + static_cast<std::ptrdiff_t>(start));
+        start = start + 2 * size <= amounts.size() ? start + size : 0;
+    }
+    if (differ != 0) {
+        state.SkipWithError("RybColorsToRgb differs from one call per colour");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void RybColorToRgbNaiveDouble(benchmark::State& state) {
     const auto& amounts = CubeAmounts();
     std::size_t differ = 0;
-    for (const Amounts& a : amounts) {
+    for (const RybAmounts& a : amounts) {
         differ += NaiveRybColorToRgb(a.red, a.yellow, a.blue) !=
                   pigmavel::RybColorToRgb(a.red, a.yellow, a.blue);
     }
     std::size_t i = 0;
     for (auto _ : state) {
-        const Amounts& a = amounts[i++ % amounts.size()];
+        const RybAmounts& a = amounts[i++ % amounts.size()];
         benchmark::DoNotOptimize(NaiveRybColorToRgb(a.red, a.yellow, a.blue));
     }
     state.SetItemsProcessed(state.iterations());
@@ -123,21 +176,6 @@ const std::vector<std::string>& OrdinaryTexts() {
         return out;
     }();
     return texts;
-}
-
-// What the caller leaves in the floating-point unit. Any earlier long double operation leaves
-// the x87 inexact flag set, and a call must cost the same either way.
-enum class CallerState { Default, X87InexactSet };
-
-void EnterCallerState(CallerState state) {
-#if defined(__x86_64__) || defined(__i386__)
-    if (state == CallerState::X87InexactSet) {
-        volatile long double third = 1.0L;
-        third = third / 3.0L;
-    }
-#else
-    (void)state;
-#endif
 }
 
 // The parsed doubles against from_chars' in the timed loop itself.
@@ -195,7 +233,10 @@ void TextToFloatTenMegabytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(text.size()));
 }
 
-BENCHMARK(RybColorToRgbExact);
+BENCHMARK_CAPTURE(RybColorToRgbExact, default, CallerState::Default);
+BENCHMARK_CAPTURE(RybColorToRgbExact, x87_inexact_set, CallerState::X87InexactSet);
+BENCHMARK_CAPTURE(RybColorsToRgbBatch, default, CallerState::Default)->Arg(1024)->Arg(64);
+BENCHMARK_CAPTURE(RybColorsToRgbBatch, x87_inexact_set, CallerState::X87InexactSet)->Arg(1024);
 BENCHMARK(RybColorToRgbTwoDecimals);
 BENCHMARK(RybColorToRgbNaiveDouble);
 BENCHMARK_CAPTURE(TextToFloatOrdinary, default, CallerState::Default);
@@ -208,7 +249,11 @@ BENCHMARK(TextToFloatTenMegabytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 int main(int argc, char** argv) {
     return pigmavel::bench::RunWithRatios(
         argc, argv,
-        {{"RybColorToRgbExact", "RybColorToRgbNaiveDouble"},
+        {{"RybColorToRgbExact/default", "RybColorToRgbNaiveDouble"},
+         {"RybColorToRgbExact/x87_inexact_set", "RybColorToRgbNaiveDouble"},
+         {"RybColorsToRgbBatch/default/1024", "RybColorToRgbNaiveDouble"},
+         {"RybColorsToRgbBatch/default/64", "RybColorToRgbNaiveDouble"},
+         {"RybColorsToRgbBatch/x87_inexact_set/1024", "RybColorToRgbNaiveDouble"},
          {"RybColorToRgbTwoDecimals", "RybColorToRgbNaiveDouble"},
          {"TextToFloatOrdinary/default", "FromCharsOrdinary"},
          {"TextToFloatOrdinary/x87_inexact_set", "FromCharsOrdinary"}});

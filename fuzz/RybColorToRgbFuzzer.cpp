@@ -11,10 +11,14 @@
 // hardware reports them: the overflow flag after each rounding to float (an infinite value
 // counts as beyond the float range too), the invalid flag after llrintl's rounding of v * 255
 // to int64 (raised for a NaN as well as for a value out of range).
+// After the doubles, two bytes and eight more make a batch for RybColorsToRgb: its length (0 to
+// 40), its start in the buffer (0 to 7), and which colour each entry is (either triple, or a
+// colour inside the cube); each entry must give what the reference gives for it alone.
 // A disagreement prints both sides and aborts, which libFuzzer reports as a crash.
 
 #include "../tests/support/HostileFloatEnvironment.hpp"
 
+#include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
 #include "rtl/Errors.hpp"
 
@@ -25,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 
 namespace {
@@ -164,10 +169,64 @@ std::string Triple(const char* name, double a, double b, double c) {
     return text;
 }
 
+Outcome BatchOutcome(pigmavel::TColor color, pigmavel::ColorError error) {
+    switch (error) {
+    case pigmavel::ColorError::None:
+        return {color, {}};
+    case pigmavel::ColorError::Overflow:
+        return {color, kOverflow};
+    case pigmavel::ColorError::InvalidOp:
+        return {color, kInvalidOp};
+    }
+    return {color, "ColorError " + std::to_string(static_cast<int>(error))};
+}
+
+void CheckBatch(std::uint8_t control, const double* amounts, const std::uint8_t* spec) {
+    constexpr std::size_t kMaxLength = 40;
+    const std::size_t length = spec[0] % (kMaxLength + 1);
+    const std::size_t offset = spec[1] % 8;
+    std::uint64_t pick = 0;
+    std::memcpy(&pick, spec + 2, sizeof pick);
+    pigmavel::RybAmounts buffer[kMaxLength + 8] = {};
+    Outcome want[kMaxLength];
+    for (std::size_t k = 0; k < length; ++k) {
+        const unsigned which = static_cast<unsigned>(pick >> (2 * (k % 32))) & 3u;
+        const double step = static_cast<double>(k) / kMaxLength;
+        buffer[offset + k] = which < 2
+                                 ? pigmavel::RybAmounts{amounts[3 * which], amounts[3 * which + 1],
+                                                        amounts[3 * which + 2]}
+                                 : pigmavel::RybAmounts{step, 1.0 - step, step * step};
+        const auto& a = buffer[offset + k];
+        want[k] = Reference([&] { return ReferenceColor(a.red, a.yellow, a.blue); });
+    }
+    pigmavel::TColor colors[kMaxLength + 8];
+    pigmavel::ColorError errors[kMaxLength + 8];
+    const std::span<const pigmavel::RybAmounts> in(buffer + offset, length);
+    const Observed got = Hostile(control, [&] {
+        return pigmavel::RybColorsToRgb(in, std::span(colors + 7 - offset, length),
+                                        std::span(errors + 7 - offset, length));
+    });
+    std::size_t failed = 0;
+    for (std::size_t k = 0; k < length; ++k) {
+        const Outcome one = BatchOutcome(colors[7 - offset + k], errors[7 - offset + k]);
+        failed += !want[k].error.empty();
+        const Outcome expected = want[k].error.empty() ? want[k] : Outcome{0, want[k].error};
+        if (!(one == expected) || !(got.after == got.before)) {
+            const auto& a = buffer[offset + k];
+            Fail(Triple("RybColorsToRgb entry", a.red, a.yellow, a.blue) + " of " +
+                     std::to_string(length),
+                 {one, got.before, got.after}, expected);
+        }
+    }
+    if (!(got.outcome == Outcome{failed, {}})) {
+        Fail("RybColorsToRgb's count of failed colours", got, Outcome{failed, {}});
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::uint8_t bytes[1 + 6 * sizeof(double)] = {};
+    std::uint8_t bytes[1 + 6 * sizeof(double) + 2 + sizeof(std::uint64_t)] = {};
     std::memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
     const std::uint8_t control = bytes[0];
     double amounts[6];
@@ -193,5 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((!(got.outcome == want) && !bothNaN) || !(got.after == got.before)) {
         Fail(Triple("CubicInterpolate", floats[0], floats[1], floats[2]), got, want);
     }
+
+    CheckBatch(control, amounts, bytes + 1 + sizeof amounts);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "color/ColorCube.hpp"
+#include "color/ColorCubeSteps.hpp"
 
 #include "rtl/Errors.hpp"
 #include "rtl/Extended.hpp"
@@ -14,25 +15,7 @@
 namespace pigmavel {
 namespace {
 
-// One corner colour as fractions of full intensity, red, green, blue.
-using Rgb = std::array<float, 3>;
-
-// The single-precision values nearest to 0.163, 0.373, 0.6, 0.66, 0.2 and 0.094, written as
-// their bit patterns so that no compiler or library conversion can choose them.
-constexpr float k0_163 = std::bit_cast<float>(0x3E26E979u);
-constexpr float k0_373 = std::bit_cast<float>(0x3EBEF9DBu);
-constexpr float k0_6 = std::bit_cast<float>(0x3F19999Au);
-constexpr float k0_66 = std::bit_cast<float>(0x3F28F5C3u);
-constexpr float k0_2 = std::bit_cast<float>(0x3E4CCCCDu);
-constexpr float k0_094 = std::bit_cast<float>(0x3DC08312u);
-
-// kCorner[red][yellow][blue]
-constexpr Rgb kCorner[2][2][2] = {
-    {{Rgb{1.0f, 1.0f, 1.0f}, Rgb{k0_163, k0_373, k0_6}}, // white, blue
-     {Rgb{1.0f, 1.0f, 0.0f}, Rgb{0.0f, k0_66, k0_2}}},   // yellow, green
-    {{Rgb{1.0f, 0.0f, 0.0f}, Rgb{0.5f, 0.0f, 0.5f}},     // red, purple
-     {Rgb{1.0f, 0.5f, 0.0f}, Rgb{k0_2, k0_094, 0.0f}}},  // orange, dark brown
-};
+using detail::kCorner;
 
 // Every step inside one interpolation carries a 64-bit significand, as on the x87 unit, and
 // the sum is rounded once to float. The same steps on doubles (53 bits) give the same float
@@ -178,12 +161,7 @@ float CubicInterpolate(float t, float a, float b) {
     return result;
 }
 
-TColor RybColorToRgb(double red, double yellow, double blue) {
-    const detail::DefaultFloatEnvironment environment;
-    detail::Pin(red);
-    detail::Pin(yellow);
-    detail::Pin(blue);
-
+bool detail::FastRybColorToRgb(double red, double yellow, double blue, TColor& color) noexcept {
     DoubleRun run;
     const float r = run.Narrow(red);
     const float y = run.Narrow(yellow);
@@ -204,11 +182,20 @@ TColor RybColorToRgb(double red, double yellow, double blue) {
         f[channel][0] = run.Blend(wy, e[channel][0], e[channel][1]);
         f[channel][1] = run.Blend(wy, e[channel][2], e[channel][3]);
     }
-    TColor color = 0;
+    color = 0;
     for (std::size_t channel = 0; channel < 3; ++channel) {
         color |= TColor{run.Byte(run.Blend(wr, f[channel][0], f[channel][1]))} << (8 * channel);
     }
-    if (run.Unsure()) {
+    return !run.Unsure();
+}
+
+TColor RybColorToRgb(double red, double yellow, double blue) {
+    const detail::DefaultFloatEnvironment environment;
+    detail::Pin(red);
+    detail::Pin(yellow);
+    detail::Pin(blue);
+    TColor color = 0;
+    if (!detail::FastRybColorToRgb(red, yellow, blue, color)) {
         color = detail::RybColorToRgbStepByStep(red, yellow, blue);
     }
     detail::Pin(color);

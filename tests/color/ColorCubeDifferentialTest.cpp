@@ -1,12 +1,17 @@
 // Seeded random differential test of RybColorToRgb against a plainly written reference that
 // detects its errors from the hardware's exception flags instead of explicit range checks and,
 // where the hardware has it, computes on the x87 unit.
+#include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
 #include "rtl/Errors.hpp"
 #include "rtl/Extended.hpp"
 #include "rtl/FloatEnvironment.hpp"
 
 #include <gtest/gtest.h>
+
+#if PIGMAVEL_HAVE_HIGHWAY
+#include <hwy/targets.h>
+#endif
 
 #include <bit>
 #include <cfenv>
@@ -17,6 +22,7 @@
 #include <cstdlib>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -291,6 +297,89 @@ TEST(ColorCubeDifferential, TwoDecimalGridOfTheCubeMatchesReference) {
             }
         }
     }
+}
+
+// The batch against one call per colour: random lengths (the vector width's multiples, their
+// neighbours and the empty batch), random start positions in the buffers, errors mixed in.
+void ExpectBatchMatchesOneCallPerColour(int rounds) {
+    std::mt19937_64 rng(1215);
+    constexpr std::size_t kMaxLength = 70;
+    constexpr std::size_t kMaxOffset = 9;
+    constexpr TColor kUntouched = 0xDEADBEEF;
+    std::vector<RybAmounts> amounts(kMaxLength + kMaxOffset);
+    std::vector<TColor> colors(kMaxLength + kMaxOffset);
+    std::vector<ColorError> errors(kMaxLength + kMaxOffset);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int mismatches = 0;
+    for (int round = 0; round < rounds && mismatches < 10; ++round) {
+        const std::size_t length = rng() % (kMaxLength + 1);
+        const std::size_t in = rng() % kMaxOffset;
+        const std::size_t out = rng() % kMaxOffset;
+        // Mostly colours of the cube, so that whole vectors run without an unsure lane.
+        const bool plain = rng() % 2 == 0;
+        for (auto& a : amounts) {
+            a = plain ? RybAmounts{unit(rng), unit(rng), unit(rng)}
+                      : RybAmounts{Draw(rng), Draw(rng), Draw(rng)};
+        }
+        std::fill(colors.begin(), colors.end(), kUntouched);
+        std::fill(errors.begin(), errors.end(), static_cast<ColorError>(0x7F));
+        const std::size_t failed = RybColorsToRgb(std::span(amounts).subspan(in, length),
+                                                  std::span(colors).subspan(out, length),
+                                                  std::span(errors).subspan(out, length));
+        std::size_t expectedFailed = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            const RybAmounts& a = amounts[in + i];
+            const Result expected = Model(a.red, a.yellow, a.blue);
+            const ColorError expectedError =
+                expected.outcome == Outcome::Overflow    ? ColorError::Overflow
+                : expected.outcome == Outcome::InvalidOp ? ColorError::InvalidOp
+                                                         : ColorError::None;
+            expectedFailed += expectedError != ColorError::None;
+            if (colors[out + i] != expected.color || errors[out + i] != expectedError) {
+                ++mismatches;
+                ADD_FAILURE() << Describe(a.red, a.yellow, a.blue) << " at " << i << " of "
+                              << length << ": batch color 0x" << std::hex << colors[out + i]
+                              << " error " << static_cast<int>(errors[out + i])
+                              << ", single call 0x" << expected.color << " outcome "
+                              << static_cast<int>(expected.outcome);
+            }
+        }
+        EXPECT_EQ(failed, expectedFailed);
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            if (i < out || i >= out + length) {
+                ASSERT_EQ(colors[i], kUntouched) << "written outside the batch at " << i;
+                ASSERT_EQ(errors[i], static_cast<ColorError>(0x7F)) << "outside the batch at " << i;
+            }
+        }
+    }
+}
+
+TEST(ColorCubeDifferential, BatchMatchesOneCallPerColour) {
+    ExpectBatchMatchesOneCallPerColour(20'000);
+}
+
+#if PIGMAVEL_HAVE_HIGHWAY
+// The same on every vector unit this processor has and the build compiled for, down to the
+// portable one, not only on the widest that the batch picks by itself.
+TEST(ColorCubeDifferential, BatchMatchesOneCallPerColourOnEveryVectorUnit) {
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        SCOPED_TRACE(hwy::TargetName(target));
+        hwy::SetSupportedTargetsForTest(target);
+        ExpectBatchMatchesOneCallPerColour(3'000);
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+#endif
+
+TEST(ColorCubeDifferential, BatchOfMismatchedLengthsIsRefusedUntouched) {
+    std::vector<RybAmounts> amounts(4, RybAmounts{0.5, 0.5, 0.5});
+    std::vector<TColor> colors(3, 7);
+    std::vector<ColorError> errors(4);
+    EXPECT_THROW(RybColorsToRgb(amounts, colors, errors), std::invalid_argument);
+    EXPECT_EQ(colors, std::vector<TColor>(3, 7));
+    std::vector<TColor> enough(4);
+    std::vector<ColorError> few(2);
+    EXPECT_THROW(RybColorsToRgb(amounts, enough, few), std::invalid_argument);
 }
 
 } // namespace

@@ -1,0 +1,240 @@
+// The batch converter. With Highway (PIGMAVEL_HAVE_HIGHWAY) the fast run on doubles runs on as
+// many colours at once as the widest vector unit the processor has holds, chosen at run time;
+// without it, one colour after another. This file is compiled once per Highway target.
+
+#include "color/ColorBatch.hpp"
+#include "color/ColorCubeSteps.hpp"
+
+#include "rtl/Errors.hpp"
+#include "rtl/FloatEnvironment.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+#if PIGMAVEL_HAVE_HIGHWAY
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "color/ColorBatch.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace pigmavel::detail::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+using D = hn::ScalableTag<double>;
+using V = hn::Vec<D>;
+using M = hn::Mask<D>;
+constexpr std::size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
+
+// The fast run of the single call, lane by lane: the same operations on the same doubles in the
+// same order, each rounded alike (Highway's Mul and Add are separate instructions, so nothing is
+// fused), and the same colours found unsure. The test of each step is arranged for vectors, with
+// few mask operations: a NaN amount is unsure at once (the single call finds it at the first
+// interpolation, whose sum is NaN), and the range test on the sum reads its bits as an integer.
+class LaneRun {
+public:
+    LaneRun() : unsure_(hn::MaskFromVec(hn::Zero(d_))) {}
+
+    // Rounds each lane to float and back: the float as a double.
+    V ToFloat(V value) const { return hn::PromoteTo(d_, hn::DemoteTo(df_, value)); }
+
+    V Narrow(V amount) {
+        const V single = ToFloat(amount);
+        unsure_ = hn::Or(unsure_, hn::Not(hn::IsFinite(single)));
+        return single;
+    }
+
+    // (t*t) * (3 - 2*t)
+    V EaseWeight(V t) const {
+        return hn::Mul(hn::Mul(t, t), hn::Sub(hn::Set(d_, 3.0), hn::Mul(hn::Set(d_, 2.0), t)));
+    }
+
+    // The single call's test: a sum from 2^-126 up to (not including) 2^128 - 2^103 is unsure
+    // when it lies within the margin of its halfway point, any other sum unless the margin is 0.
+    // Here a sum outside that range is measured as lying 2^-1074, the least positive double,
+    // from its halfway point: within a margin exactly when the margin is not 0. The lanes reach
+    // a NaN sum only from a NaN amount, or after a step already unsure (a float overflow).
+    V Blend(V weight, V a, V b) {
+        const V product = hn::Mul(weight, hn::Sub(b, a));
+        const V sum = hn::Add(product, a);
+        const V magnitude = hn::Abs(sum);
+        const V margin = hn::Mul(hn::Set(d_, 0x1p-50), hn::Add(hn::Abs(product), magnitude));
+        constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1;
+        const V halfway =
+            hn::BitCast(d_, hn::Or(hn::And(hn::BitCast(du_, sum), hn::Set(du_, ~kBelowFloat)),
+                                   hn::Set(du_, std::uint64_t{1} << 28)));
+        // 2^-126 <= magnitude < 0x1.ffffffp127, on the bits: one unsigned comparison.
+        constexpr std::uint64_t kLow = 0x3810000000000000;  // 2^-126
+        constexpr std::uint64_t kHigh = 0x47EFFFFFF0000000; // 0x1.ffffffp127
+        const auto normal =
+            hn::RebindMask(d_, hn::Lt(hn::Sub(hn::BitCast(du_, magnitude), hn::Set(du_, kLow)),
+                                      hn::Set(du_, kHigh - kLow)));
+        const V distance =
+            hn::IfThenElse(normal, hn::Abs(hn::Sub(sum, halfway)), hn::Set(d_, 0x1p-1074));
+        unsure_ = hn::Or(unsure_, hn::Le(distance, margin));
+        return ToFloat(sum);
+    }
+
+    // The channel byte as a double: the low 8 bits of v * 255 rounded to an integer, ties to
+    // even. Below 2^63 in magnitude the rounded product is an integer r and r - 256 floor(r/256)
+    // is exact, from 0 to 255, the two's-complement low byte also for a negative r.
+    V Byte(V v) {
+        const V scaled = hn::Mul(v, hn::Set(d_, 255.0));
+        unsure_ = hn::Or(unsure_, hn::Not(hn::Lt(hn::Abs(scaled), hn::Set(d_, 0x1p63))));
+        const V rounded = hn::Round(scaled);
+        const V high = hn::Floor(hn::Mul(rounded, hn::Set(d_, 0x1p-8)));
+        return hn::Sub(rounded, hn::Mul(high, hn::Set(d_, 256.0)));
+    }
+
+    M Unsure() const { return unsure_; }
+
+private:
+    D d_;
+    hn::Rebind<float, D> df_;
+    hn::RebindToUnsigned<D> du_;
+    M unsure_;
+};
+
+V Corner(D d, std::size_t channel, int red, int yellow, int blue) {
+    return hn::Set(d, static_cast<double>(kCorner[red][yellow][blue][channel]));
+}
+
+// Lanes(D()) colours from `amounts` into `colors`; their errors None, or kUnsure where the
+// step-by-step run must answer. Returns whether any lane is unsure.
+HWY_INLINE bool Block(const RybAmounts* amounts, TColor* colors, ColorError* errors) {
+    const D d;
+    V red, yellow, blue;
+    hn::LoadInterleaved3(d, &amounts->red, red, yellow, blue);
+    LaneRun run;
+    const V r = run.Narrow(red);
+    const V y = run.Narrow(yellow);
+    const V b = run.Narrow(blue);
+    const V wb = run.EaseWeight(b);
+    const V wy = run.EaseWeight(y);
+    const V wr = run.EaseWeight(r);
+    V color = hn::Zero(d);
+    double scale = 1.0;
+    for (std::size_t channel = 0; channel < 3; ++channel, scale *= 256.0) {
+        const V e00 = run.Blend(wb, Corner(d, channel, 0, 0, 0), Corner(d, channel, 0, 0, 1));
+        const V e01 = run.Blend(wb, Corner(d, channel, 0, 1, 0), Corner(d, channel, 0, 1, 1));
+        const V e10 = run.Blend(wb, Corner(d, channel, 1, 0, 0), Corner(d, channel, 1, 0, 1));
+        const V e11 = run.Blend(wb, Corner(d, channel, 1, 1, 0), Corner(d, channel, 1, 1, 1));
+        const V f0 = run.Blend(wy, e00, e01);
+        const V f1 = run.Blend(wy, e10, e11);
+        // byte * 256^channel, all three summed below 2^24: exact.
+        color = hn::Add(color, hn::Mul(run.Byte(run.Blend(wr, f0, f1)), hn::Set(d, scale)));
+    }
+    const hn::Rebind<std::int32_t, D> di;
+    const hn::Rebind<std::uint32_t, D> du;
+    hn::StoreU(hn::BitCast(du, hn::DemoteTo(di, color)), du, colors);
+    const std::size_t lanes = hn::Lanes(d);
+    for (std::size_t k = 0; k < lanes; ++k) {
+        errors[k] = ColorError::None;
+    }
+    if (hn::AllFalse(d, run.Unsure())) {
+        return false;
+    }
+    const V unsure = hn::VecFromMask(d, run.Unsure());
+    HWY_ALIGN double flags[kMaxLanes];
+    hn::Store(unsure, d, flags);
+    for (std::size_t k = 0; k < lanes; ++k) {
+        if (flags[k] != 0.0) { // all bits set: a NaN
+            errors[k] = kUnsure;
+        }
+    }
+    return true;
+}
+
+// The fast run over the whole batch; the last partial block runs on a copy padded with zeros.
+std::size_t FastColors(const RybAmounts* amounts, std::size_t count, TColor* colors,
+                       ColorError* errors) {
+    const std::size_t lanes = hn::Lanes(D());
+    std::size_t unsureBlocks = 0;
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        unsureBlocks += Block(amounts + i, colors + i, errors + i);
+    }
+    if (i < count) {
+        RybAmounts padded[kMaxLanes] = {};
+        TColor paddedColors[kMaxLanes];
+        ColorError paddedErrors[kMaxLanes];
+        for (std::size_t k = 0; i + k < count; ++k) {
+            padded[k] = amounts[i + k];
+        }
+        unsureBlocks += Block(padded, paddedColors, paddedErrors);
+        for (std::size_t k = 0; i + k < count; ++k) {
+            colors[i + k] = paddedColors[k];
+            errors[i + k] = paddedErrors[k];
+        }
+    }
+    return unsureBlocks;
+}
+
+} // namespace pigmavel::detail::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+#endif // PIGMAVEL_HAVE_HIGHWAY
+
+#if !PIGMAVEL_HAVE_HIGHWAY || HWY_ONCE
+namespace pigmavel {
+namespace detail {
+#if PIGMAVEL_HAVE_HIGHWAY
+HWY_EXPORT(FastColors);
+#endif
+
+namespace {
+
+// The fast run over the batch: each colour's error None, or kUnsure. Returns 0 when no colour
+// is unsure.
+std::size_t FastRun(std::span<const RybAmounts> amounts, std::span<TColor> colors,
+                    std::span<ColorError> errors) {
+#if PIGMAVEL_HAVE_HIGHWAY
+    return HWY_DYNAMIC_DISPATCH(FastColors)(amounts.data(), amounts.size(), colors.data(),
+                                            errors.data());
+#else
+    std::size_t unsure = 0;
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        const bool sure =
+            FastRybColorToRgb(amounts[i].red, amounts[i].yellow, amounts[i].blue, colors[i]);
+        errors[i] = sure ? ColorError::None : kUnsure;
+        unsure += !sure;
+    }
+    return unsure;
+#endif
+}
+
+} // namespace
+} // namespace detail
+
+std::size_t RybColorsToRgb(std::span<const RybAmounts> amounts, std::span<TColor> colors,
+                           std::span<ColorError> errors) {
+    if (colors.size() != amounts.size() || errors.size() != amounts.size()) {
+        throw std::invalid_argument("RybColorsToRgb: amounts, colors and errors differ in length");
+    }
+    const detail::DefaultFloatEnvironment environment;
+    std::size_t failed = 0;
+    if (detail::FastRun(amounts, colors, errors) != 0) {
+        for (std::size_t i = 0; i < amounts.size(); ++i) {
+            if (errors[i] != detail::kUnsure) {
+                continue;
+            }
+            errors[i] = ColorError::None;
+            try {
+                colors[i] = detail::RybColorToRgbStepByStep(amounts[i].red, amounts[i].yellow,
+                                                            amounts[i].blue);
+            } catch (const EOverflow&) {
+                colors[i] = 0;
+                errors[i] = ColorError::Overflow;
+                ++failed;
+            } catch (const EInvalidOp&) {
+                colors[i] = 0;
+                errors[i] = ColorError::InvalidOp;
+                ++failed;
+            }
+        }
+    }
+    return failed;
+}
+
+} // namespace pigmavel
+#endif
