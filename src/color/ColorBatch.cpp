@@ -34,19 +34,19 @@ constexpr std::size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
 // interpolation, whose sum is NaN), and the range test on the sum reads its bits as an integer.
 class LaneRun {
 public:
-    LaneRun() : unsure_(hn::MaskFromVec(hn::Zero(d_))) {}
+    HWY_INLINE LaneRun() : unsure_(hn::MaskFromVec(hn::Zero(d_))) {}
 
     // Rounds each lane to float and back: the float as a double.
-    V ToFloat(V value) const { return hn::PromoteTo(d_, hn::DemoteTo(df_, value)); }
+    HWY_INLINE V ToFloat(V value) const { return hn::PromoteTo(d_, hn::DemoteTo(df_, value)); }
 
-    V Narrow(V amount) {
+    HWY_INLINE V Narrow(V amount) {
         const V single = ToFloat(amount);
         unsure_ = hn::Or(unsure_, hn::Not(hn::IsFinite(single)));
         return single;
     }
 
     // (t*t) * (3 - 2*t)
-    V EaseWeight(V t) const {
+    HWY_INLINE V EaseWeight(V t) const {
         return hn::Mul(hn::Mul(t, t), hn::Sub(hn::Set(d_, 3.0), hn::Mul(hn::Set(d_, 2.0), t)));
     }
 
@@ -55,8 +55,14 @@ public:
     // Here a sum outside that range is measured as lying 2^-1074, the least positive double,
     // from its halfway point: within a margin exactly when the margin is not 0. The lanes reach
     // a NaN sum only from a NaN amount, or after a step already unsure (a float overflow).
-    V Blend(V weight, V a, V b) {
-        const V product = hn::Mul(weight, hn::Sub(b, a));
+    HWY_INLINE V Blend(V weight, V a, V b) { return Step(hn::Mul(weight, hn::Sub(b, a)), a); }
+
+    // The same with b - a given, for the corners of the table.
+    HWY_INLINE V BlendDifference(V weight, V a, V difference) {
+        return Step(hn::Mul(weight, difference), a);
+    }
+
+    HWY_INLINE V Step(V product, V a) {
         const V sum = hn::Add(product, a);
         const V magnitude = hn::Abs(sum);
         const V margin = hn::Mul(hn::Set(d_, 0x1p-50), hn::Add(hn::Abs(product), magnitude));
@@ -79,7 +85,7 @@ public:
     // The channel byte as a double: the low 8 bits of v * 255 rounded to an integer, ties to
     // even. Below 2^63 in magnitude the rounded product is an integer r and r - 256 floor(r/256)
     // is exact, from 0 to 255, the two's-complement low byte also for a negative r.
-    V Byte(V v) {
+    HWY_INLINE V Byte(V v) {
         const V scaled = hn::Mul(v, hn::Set(d_, 255.0));
         unsure_ = hn::Or(unsure_, hn::Not(hn::Lt(hn::Abs(scaled), hn::Set(d_, 0x1p63))));
         const V rounded = hn::Round(scaled);
@@ -87,7 +93,7 @@ public:
         return hn::Sub(rounded, hn::Mul(high, hn::Set(d_, 256.0)));
     }
 
-    M Unsure() const { return unsure_; }
+    HWY_INLINE M Unsure() const { return unsure_; }
 
 private:
     D d_;
@@ -96,8 +102,36 @@ private:
     M unsure_;
 };
 
-V Corner(D d, std::size_t channel, int red, int yellow, int blue) {
-    return hn::Set(d, static_cast<double>(kCorner[red][yellow][blue][channel]));
+// One interpolation along blue between two corners of the table. Two floats of the table differ
+// by a double exactly, so b - a is taken as the constant the single call's compiler folds it to.
+// Where both corners are equal, b - a is 0 and the sum is a itself, exactly, and never unsure: a
+// is 0 (product and sum 0, margin 0) or a normal float, far from any halfway point. (A weight
+// that is not finite, which would make the product NaN, comes only from an amount already found
+// unsure.)
+template <std::size_t kChannel, int kRed, int kYellow>
+HWY_INLINE V AlongBlue(LaneRun& run, V weight) {
+    constexpr float a = kCorner[kRed][kYellow][0][kChannel];
+    constexpr float b = kCorner[kRed][kYellow][1][kChannel];
+    const D d;
+    if constexpr (a == b) {
+        return hn::Set(d, static_cast<double>(a));
+    } else {
+        constexpr double difference = static_cast<double>(b) - static_cast<double>(a);
+        return run.BlendDifference(weight, hn::Set(d, static_cast<double>(a)),
+                                   hn::Set(d, difference));
+    }
+}
+
+// One channel's byte times 256^channel: the three summed stay below 2^24, exact.
+template <std::size_t kChannel> HWY_INLINE V Channel(LaneRun& run, V wr, V wy, V wb) {
+    const V e00 = AlongBlue<kChannel, 0, 0>(run, wb);
+    const V e01 = AlongBlue<kChannel, 0, 1>(run, wb);
+    const V e10 = AlongBlue<kChannel, 1, 0>(run, wb);
+    const V e11 = AlongBlue<kChannel, 1, 1>(run, wb);
+    const V f0 = run.Blend(wy, e00, e01);
+    const V f1 = run.Blend(wy, e10, e11);
+    const V byte = run.Byte(run.Blend(wr, f0, f1));
+    return kChannel == 0 ? byte : hn::Mul(byte, hn::Set(D(), kChannel == 1 ? 256.0 : 65536.0));
 }
 
 // Lanes(D()) colours from `amounts` into `colors`; their errors None, or kUnsure where the
@@ -113,18 +147,8 @@ HWY_INLINE bool Block(const RybAmounts* amounts, TColor* colors, ColorError* err
     const V wb = run.EaseWeight(b);
     const V wy = run.EaseWeight(y);
     const V wr = run.EaseWeight(r);
-    V color = hn::Zero(d);
-    double scale = 1.0;
-    for (std::size_t channel = 0; channel < 3; ++channel, scale *= 256.0) {
-        const V e00 = run.Blend(wb, Corner(d, channel, 0, 0, 0), Corner(d, channel, 0, 0, 1));
-        const V e01 = run.Blend(wb, Corner(d, channel, 0, 1, 0), Corner(d, channel, 0, 1, 1));
-        const V e10 = run.Blend(wb, Corner(d, channel, 1, 0, 0), Corner(d, channel, 1, 0, 1));
-        const V e11 = run.Blend(wb, Corner(d, channel, 1, 1, 0), Corner(d, channel, 1, 1, 1));
-        const V f0 = run.Blend(wy, e00, e01);
-        const V f1 = run.Blend(wy, e10, e11);
-        // byte * 256^channel, all three summed below 2^24: exact.
-        color = hn::Add(color, hn::Mul(run.Byte(run.Blend(wr, f0, f1)), hn::Set(d, scale)));
-    }
+    const V color = hn::Add(hn::Add(Channel<0>(run, wr, wy, wb), Channel<1>(run, wr, wy, wb)),
+                            Channel<2>(run, wr, wy, wb));
     const hn::Rebind<std::int32_t, D> di;
     const hn::Rebind<std::uint32_t, D> du;
     hn::StoreU(hn::BitCast(du, hn::DemoteTo(di, color)), du, colors);
