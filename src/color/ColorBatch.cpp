@@ -235,7 +235,7 @@ std::size_t RybColorsToRgb(std::span<const RybAmounts> amounts, std::span<TColor
     if (colors.size() != amounts.size() || errors.size() != amounts.size()) {
         throw std::invalid_argument("RybColorsToRgb: amounts, colors and errors differ in length");
     }
-    const detail::DefaultFloatEnvironment environment;
+    const detail::DoubleFloatEnvironment environment;
     std::size_t failed = 0;
     if (detail::FastRun(amounts, colors, errors) != 0) {
         for (std::size_t i = 0; i < amounts.size(); ++i) {

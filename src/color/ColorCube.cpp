@@ -148,7 +148,7 @@ private:
 } // namespace
 
 float CubicInterpolate(float t, float a, float b) {
-    const detail::DefaultFloatEnvironment environment;
+    const detail::DoubleFloatEnvironment environment;
     detail::Pin(t);
     detail::Pin(a);
     detail::Pin(b);
@@ -190,7 +190,7 @@ bool detail::FastRybColorToRgb(double red, double yellow, double blue, TColor& c
 }
 
 TColor RybColorToRgb(double red, double yellow, double blue) {
-    const detail::DefaultFloatEnvironment environment;
+    const detail::DoubleFloatEnvironment environment;
     detail::Pin(red);
     detail::Pin(yellow);
     detail::Pin(blue);

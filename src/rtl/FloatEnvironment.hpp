@@ -101,6 +101,43 @@ private:
 };
 #endif
 
+// Runs enclosed float and double arithmetic in the default environment, switching only the
+// unit that arithmetic runs on. Where that is SSE (x86-64, and i386 built for SSE maths), only
+// MXCSR is read, set when it differs from the default and put back when the code changed it:
+// the x87 unit is not touched, so a caller's pending x87 flags cost nothing. Code inside must
+// do no x87 arithmetic (no long double). Elsewhere it is DefaultFloatEnvironment.
+#if defined(__SSE2_MATH__) && (defined(__x86_64__) || defined(__i386__))
+class DoubleFloatEnvironment {
+public:
+    DoubleFloatEnvironment() noexcept {
+        __asm__ volatile("stmxcsr %0" : "=m"(callerMxcsr_));
+        if ((callerMxcsr_ & ~kSseFlags) != kMxcsrDefault) {
+            __asm__ volatile("ldmxcsr %0" : : "m"(kMxcsrDefault) : "memory");
+        }
+    }
+
+    ~DoubleFloatEnvironment() {
+        std::uint32_t mxcsr = 0;
+        __asm__ volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+        if (mxcsr != callerMxcsr_) {
+            __asm__ volatile("ldmxcsr %0" : : "m"(callerMxcsr_) : "memory");
+        }
+    }
+
+    DoubleFloatEnvironment(const DoubleFloatEnvironment&) = delete;
+    DoubleFloatEnvironment& operator=(const DoubleFloatEnvironment&) = delete;
+
+private:
+    // All masked, round to nearest, no flush-to-zero, no denormals-are-zero; the six flags.
+    static constexpr std::uint32_t kMxcsrDefault = 0x1F80;
+    static constexpr std::uint32_t kSseFlags = 0x003F;
+
+    std::uint32_t callerMxcsr_ = 0;
+};
+#else
+using DoubleFloatEnvironment = DefaultFloatEnvironment;
+#endif
+
 // Keeps the compiler from moving the computation of `value` across the environment switch:
 // after this, the value is only known to have come from memory, and it must be complete
 // before the next volatile statement.
