@@ -70,7 +70,8 @@ install(TARGETS pigmavel_rtl pigmavel_core pigmavel_inverse EXPORT PigmavelTarge
 install(FILES ${PROJECT_SOURCE_DIR}/src/rtl/Errors.hpp
               ${PROJECT_SOURCE_DIR}/src/rtl/NumberText.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pigmavel/rtl)
-install(FILES ${PROJECT_SOURCE_DIR}/src/color/ColorCube.hpp
+install(FILES ${PROJECT_SOURCE_DIR}/src/color/ColorBatch.hpp
+              ${PROJECT_SOURCE_DIR}/src/color/ColorCube.hpp
               ${PROJECT_SOURCE_DIR}/src/color/TColor.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pigmavel/color)
 install(FILES ${PROJECT_SOURCE_DIR}/src/inverse/RgbToRyb.hpp
