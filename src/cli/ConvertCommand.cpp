@@ -18,6 +18,7 @@ namespace {
 
 // --help prints each command's text, the options between them.
 constexpr std::string_view kOptions = "Options:\n"
+                                      "  --to-ryb   convert RGB colours to RYB amounts, as below\n"
                                       "  --help     show this text and exit\n"
                                       "  --version  show the version and exit\n";
 

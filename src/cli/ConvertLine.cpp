@@ -13,9 +13,11 @@ void AppendHexByte(unsigned byte, std::string& out) {
     out += kDigits[byte & 0xFu];
 }
 
+// "error: " and the error box's text, escaped so that it stays on one line.
 void AppendErrorLine(std::string_view message, std::string& out) {
     out += "error: ";
-    out += ErrorBoxText(message);
+    AppendEscaped(message, out);
+    out += ErrorBoxFullStop(message);
 }
 
 } // namespace

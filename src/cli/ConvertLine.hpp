@@ -21,7 +21,8 @@ void AppendColorLine(TColor color, std::string& out);
 // by TextToFloat in the order red, yellow, blue (the first failure stops, later texts are not
 // looked at), then RybColorToRgb. Appends the colour line on success and returns true; on a
 // failure appends "error: " and the text the window's error box would show, full stop
-// included, and returns false. Uses the process-wide DecimalSeparator, which the caller sets.
+// included, with its control characters and backslashes escaped as AppendEscaped does, and
+// returns false. Uses the process-wide DecimalSeparator, which the caller sets.
 // Throws nothing of its own; only allocation failure escapes.
 bool AppendConversion(std::string_view red, std::string_view yellow, std::string_view blue,
                       std::string& out);

@@ -1,14 +1,50 @@
 #include "cli/LineStream.hpp"
 
 #include "cli/ExitStatus.hpp"
+#include "cli/LineReader.hpp"
 
 #include <istream>
+#include <new>
 #include <ostream>
 
 namespace pigmavel::cli {
 
 void Write(std::ostream& stream, std::string_view text) {
     stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void AppendEscaped(std::string_view text, std::string& out) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::size_t plain = 0; // the start of the bytes not yet appended
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 32 && byte != 127 && byte != '\\') {
+            continue;
+        }
+        out.append(text.substr(plain, i - plain));
+        plain = i + 1;
+        out += '\\';
+        switch (byte) {
+        case '\t':
+            out += 't';
+            break;
+        case '\n':
+            out += 'n';
+            break;
+        case '\r':
+            out += 'r';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            out += 'x';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xFu];
+            break;
+        }
+    }
+    out.append(text.substr(plain));
 }
 
 int Worse(int status, LineOutcome outcome) {
@@ -21,6 +57,13 @@ int Worse(int status, LineOutcome outcome) {
         return kUsageError;
     }
     return status;
+}
+
+int Fail(std::ostream& err, int status, std::string_view reason) {
+    Write(err, "pigmavel-convert: ");
+    Write(err, reason);
+    Write(err, "\n");
+    return Worse(status, LineOutcome::Failed);
 }
 
 int Finish(std::ostream& out, std::ostream& err, int status) {
@@ -36,32 +79,28 @@ int ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, std::st
                  const LineConverter& convert) {
     int status = kAllConverted;
     bool usageShown = false;
-    std::string line;
     std::string answer;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+    try {
+        LineReader reader(in, out);
+        std::string_view line;
+        while (out && reader.Next(line)) {
+            answer.clear();
+            if (line.find_first_not_of(" \t") != std::string_view::npos) {
+                const LineOutcome outcome = convert(line, answer);
+                status = Worse(status, outcome);
+                if (outcome == LineOutcome::Misshapen && !usageShown) {
+                    Write(err, usage);
+                    usageShown = true;
+                }
+            }
+            answer += '\n';
+            Write(out, answer);
         }
-        answer.clear();
-        const LineOutcome outcome = convert(line, answer);
-        status = Worse(status, outcome);
-        if (outcome == LineOutcome::Misshapen && !usageShown) {
-            Write(err, usage);
-            usageShown = true;
-        }
-        answer += '\n';
-        Write(out, answer);
-        if (!out) {
-            break;
-        }
-        // Flush before a read that could block, never between lines already waiting.
-        if (in.rdbuf()->in_avail() <= 0) {
-            out.flush();
-        }
-    }
-    if (in.bad()) {
-        Write(err, "pigmavel-convert: cannot read the input\n");
-        status = Worse(status, LineOutcome::Failed);
+    } catch (const ReadError& error) {
+        status = Fail(err, status, error.what());
+    } catch (const std::bad_alloc&) {
+        std::string().swap(answer);
+        status = Fail(err, status, "out of memory");
     }
     return Finish(out, err, status);
 }

@@ -19,17 +19,31 @@ using LineConverter = std::function<LineOutcome(std::string_view line, std::stri
 
 void Write(std::ostream& stream, std::string_view text);
 
+// Appends `text` so that it stays on one line and reads back unambiguously: a control
+// character is written as \t, \n, \r or \xHH (two lower-case hex digits, for the other bytes
+// below 32 and for 127), a backslash as \\, and every other byte as it is. "0.5" + LF gives
+// "0.5\n".
+void AppendEscaped(std::string_view text, std::string& out);
+
 // The exit status after `outcome`: a usage error outranks a failed line, which outranks success.
 int Worse(int status, LineOutcome outcome);
+
+// Writes "pigmavel-convert: " and `reason` as a line on `err`; the status after a failure.
+int Fail(std::ostream& err, int status, std::string_view reason);
 
 // Flushes `out`; an output that could not be written makes the run fail.
 int Finish(std::ostream& out, std::ostream& err, int status);
 
 // Every line of `in` gives exactly one line on `out`, in order. A line ends at LF; one CR
-// before the LF is dropped, and a last line without LF counts too. `usage` goes to `err` once,
-// at the first misshapen line. Memory stays bounded by the longest line; output is flushed
-// whenever `in` has nothing more buffered, so an interactive caller sees each answer before it
-// types the next line, while lines already waiting are answered in blocks.
+// just before the LF is dropped, and so is one at the end of a last line without LF. A blank
+// line (empty, or only spaces and tabs) gives an empty line and counts as neither success nor
+// failure. `usage` goes to `err` once, at the first misshapen line. Memory stays below about
+// 1.25 times the longest line, plus that line's answer. Answers are flushed before every read
+// that could wait, that is whenever no complete line is buffered, so a caller who writes a line
+// and waits for its answer gets it, even having written part of the next line; lines already
+// waiting are answered in blocks. A read error ("cannot read the input") or running out of
+// memory ("out of memory") ends the run with status 1 (2 after a usage error), every answer
+// before it written.
 int ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, std::string_view usage,
                  const LineConverter& convert);
 

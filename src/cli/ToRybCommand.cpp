@@ -33,11 +33,15 @@ const std::string_view kToRybHelp =
     "or pure blue). The distance dE is CIEDE2000 between the two colours as sRGB in CIELAB\n"
     "with the D65 white; about 1 is just noticeable. The first such colour in a run takes a\n"
     "few seconds while the search over all mixable colours is prepared.\n"
-    "Exit status: 0 when every line is a colour, 1 when any is not, 2 for a usage error\n"
-    "(wrong number of arguments, or a line with neither 1 nor 3 fields).\n";
+    "Exit status: 0 when every line is a colour, 1 when any is not (or the input could not be\n"
+    "read, the output not written, or memory ran out), 2 for a usage error (wrong number of\n"
+    "arguments, or a line with neither 1 nor 3 fields).\n";
 
 int RunToRyb(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
              std::ostream& err) {
+    if (!arguments.empty() && arguments[0] == "--") {
+        arguments = arguments.subspan(1);
+    }
     std::string answer;
     if (arguments.size() == 1 || arguments.size() == 3) {
         std::string text;

@@ -3,7 +3,6 @@
 #include "rtl/NumberText.hpp"
 
 #include <cmath>
-#include <vector>
 
 namespace pigmavel::cli {
 namespace {
@@ -12,8 +11,16 @@ constexpr int kDecimals = 3;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::vector<std::string_view> Fields(std::string_view text) {
-    std::vector<std::string_view> fields;
+// The first kFields whitespace-separated fields of `text`, and how many it has in all: a long
+// line of fields is counted, not stored.
+constexpr std::size_t kFields = 3;
+struct FirstFields {
+    std::string_view field[kFields];
+    std::size_t count = 0;
+};
+
+FirstFields Fields(std::string_view text) {
+    FirstFields fields;
     std::size_t at = 0;
     while (at < text.size()) {
         while (at < text.size() && IsBlank(text[at])) {
@@ -24,7 +31,10 @@ std::vector<std::string_view> Fields(std::string_view text) {
             ++at;
         }
         if (at > start) {
-            fields.push_back(text.substr(start, at - start));
+            if (fields.count < kFields) {
+                fields.field[fields.count] = text.substr(start, at - start);
+            }
+            ++fields.count;
         }
     }
     return fields;
@@ -43,12 +53,11 @@ int HexDigit(char c) {
     return -1;
 }
 
-std::string Quoted(std::string_view field, std::string_view complaint) {
-    std::string text = "\"";
-    text += field;
-    text += "\" ";
-    text += complaint;
-    return text;
+void AppendQuoted(std::string_view field, std::string_view complaint, std::string& out) {
+    out += '"';
+    AppendEscaped(field, out);
+    out += "\" ";
+    out += complaint;
 }
 
 bool ParseByte(std::string_view field, unsigned& byte) {
@@ -96,12 +105,12 @@ void AppendAmount(double amount, int decimals, std::string& out) {
 
 bool ParseRgbText(std::string_view text, TColor& color, std::string& problem,
                   std::size_t& fieldCount) {
-    const std::vector<std::string_view> fields = Fields(text);
-    fieldCount = fields.size();
-    if (fields.size() == 1) {
-        const std::string_view hex = fields[0];
+    const FirstFields fields = Fields(text);
+    fieldCount = fields.count;
+    if (fields.count == 1) {
+        const std::string_view hex = fields.field[0];
         if (hex.size() != 7 || hex[0] != '#') {
-            problem = Quoted(hex, "is not a colour #rrggbb");
+            AppendQuoted(hex, "is not a colour #rrggbb", problem);
             return false;
         }
         TColor value = 0;
@@ -109,7 +118,7 @@ bool ParseRgbText(std::string_view text, TColor& color, std::string& problem,
             const int high = HexDigit(hex[1 + 2 * i]);
             const int low = HexDigit(hex[2 + 2 * i]);
             if (high < 0 || low < 0) {
-                problem = Quoted(hex, "is not a colour #rrggbb");
+                AppendQuoted(hex, "is not a colour #rrggbb", problem);
                 return false;
             }
             value |= static_cast<TColor>(high * 16 + low) << (8 * i);
@@ -117,12 +126,12 @@ bool ParseRgbText(std::string_view text, TColor& color, std::string& problem,
         color = value;
         return true;
     }
-    if (fields.size() == 3) {
+    if (fields.count == kFields) {
         TColor value = 0;
-        for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t i = 0; i < kFields; ++i) {
             unsigned byte = 0;
-            if (!ParseByte(fields[i], byte)) {
-                problem = Quoted(fields[i], "is not a whole number from 0 to 255");
+            if (!ParseByte(fields.field[i], byte)) {
+                AppendQuoted(fields.field[i], "is not a whole number from 0 to 255", problem);
                 return false;
             }
             value |= static_cast<TColor>(byte) << (8 * i);
@@ -130,9 +139,9 @@ bool ParseRgbText(std::string_view text, TColor& color, std::string& problem,
         color = value;
         return true;
     }
-    problem = "Expected R G B or #rrggbb, found ";
-    problem += IntToText(static_cast<long long>(fields.size()));
-    problem += fields.size() == 1 ? " field" : " fields";
+    problem += "Expected R G B or #rrggbb, found ";
+    problem += IntToText(static_cast<long long>(fields.count));
+    problem += fields.count == 1 ? " field" : " fields";
     return false;
 }
 
@@ -163,14 +172,14 @@ void AppendRybLine(const TRybAnswer& answer, int decimals, std::string& out) {
 
 LineOutcome AppendRybConversion(std::string_view line, std::string& out) {
     TColor color = 0;
-    std::string problem;
     std::size_t fieldCount = 0;
-    if (!ParseRgbText(line, color, problem, fieldCount)) {
-        out += "error: ";
-        out += problem;
+    const std::size_t start = out.size();
+    out += "error: ";
+    if (!ParseRgbText(line, color, out, fieldCount)) {
         out += '.';
         return fieldCount == 1 || fieldCount == 3 ? LineOutcome::Failed : LineOutcome::Misshapen;
     }
+    out.resize(start);
     AppendRybLine(RgbColorToRyb(color, kDecimals), kDecimals, out);
     return LineOutcome::Converted;
 }

@@ -11,10 +11,12 @@ namespace pigmavel::cli {
 
 // Reads one RGB colour: "R G B" (three whole numbers 0 to 255, at most three digits each,
 // separated by spaces or tabs) or "#rrggbb" (six hex digits, either case), with spaces and
-// tabs allowed around. On success sets `color` and returns true; otherwise sets `problem` to
-// the reason, without a full stop, and returns false. `fieldCount` is the number of
+// tabs allowed around. On success sets `color` and returns true; otherwise appends the reason
+// to `problem`, without a full stop, and returns false. `fieldCount` is the number of
 // whitespace-separated fields the text holds, so a caller can tell a wrong shape (not 1 or 3
-// fields) from a wrong value.
+// fields) from a wrong value. A field quoted in `problem` has its control characters and
+// backslashes escaped as AppendEscaped does. Stores no more than three fields, however many
+// the text holds.
 bool ParseRgbText(std::string_view text, TColor& color, std::string& problem,
                   std::size_t& fieldCount);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +16,13 @@ int main(int argc, char** argv) {
     try {
         const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
         return pigmavel::cli::RunConvert(arguments, std::cin, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        // Whatever was answered stays answered.
+        std::cout.flush();
+        std::cerr << "pigmavel-convert: out of memory\n";
+        return pigmavel::cli::kSomeFailed;
     } catch (const std::exception& error) {
+        std::cout.flush();
         std::cerr << "pigmavel-convert: " << error.what() << '\n';
         return pigmavel::cli::kSomeFailed;
     }

@@ -22,11 +22,14 @@ EInvalidOp::EInvalidOp() : Exception("Invalid floating point operation") {}
 
 std::string ErrorBoxText(std::string_view message) {
     std::string text(message);
-    if (!text.empty() &&
-        static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) {
-        text += '.';
-    }
+    text += ErrorBoxFullStop(message);
     return text;
+}
+
+std::string_view ErrorBoxFullStop(std::string_view message) {
+    const bool stop = !message.empty() &&
+                      static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.');
+    return stop ? "." : "";
 }
 
 } // namespace pigmavel

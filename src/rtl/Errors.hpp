@@ -43,4 +43,7 @@ public:
 // "Floating point overflow" is shown as "Floating point overflow." and "Done." stays as it is.
 std::string ErrorBoxText(std::string_view message);
 
+// What ErrorBoxText appends to `message`: "." or nothing.
+std::string_view ErrorBoxFullStop(std::string_view message);
+
 } // namespace pigmavel

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <new>
 #include <random>
 
 #include <sstream>
@@ -49,7 +51,7 @@ const StreamCase kStreamCases[] = {
      "error: '0,5' is not a valid floating point value.\nerror: Floating point overflow.\n"
      "155 116 73 #9b7449\n",
      kSomeFailed, false},
-    {"MisshapenKeepsLinesInStep", "0\t0\t0\n0.5 0.5 0.5\n1\t1\t1\n\n",
+    {"MisshapenKeepsLinesInStep", "0\t0\t0\n0.5 0.5 0.5\n1\t1\t1\nx\n",
      "255 255 255 #ffffff\nerror: Expected 3 tab-separated amounts, found 1.\n51 24 0 #331800\n"
      "error: Expected 3 tab-separated amounts, found 1.\n",
      kUsageError, true},
@@ -61,8 +63,19 @@ const StreamCase kStreamCases[] = {
      "error: Expected 3 tab-separated amounts, found 2.\n"
      "error: ' x' is not a valid floating point value.\n",
      kUsageError, true},
-    // Only the trailing CR of the line end goes; one inside an amount is the amount's.
-    {"CrInsideAmount", "0\r\t0\t0\n", "error: '0\r' is not a valid floating point value.\n",
+    // Only the trailing CR of the line end goes; one inside an amount is the amount's, and the
+    // message writes it as an escape, so the answer stays one line.
+    {"CrInsideAmount", "0\r\t0\t0\n", "error: '0\\r' is not a valid floating point value.\n",
+     kSomeFailed, false},
+    {"ControlCharactersEscaped", "\x1b[0m\\\t0\t0\n",
+     "error: '\\x1b[0m\\\\' is not a valid floating point value.\n", kSomeFailed, false},
+    {"FinalCrWithoutLineFeed", "0\t0\t0\n1\t1\t1\r", "255 255 255 #ffffff\n51 24 0 #331800\n",
+     kAllConverted, false},
+    // A blank line, empty or only spaces and tabs, gives a blank line and no error, as does the
+    // empty last line many files end with.
+    {"BlankLinesGiveBlankLines", "\n0\t0\t0\n \t \n\r\n1\t1\t1\n\n",
+     "\n255 255 255 #ffffff\n\n\n51 24 0 #331800\n\n", kAllConverted, false},
+    {"BlankLineKeepsAFailure", "x\t0\t0\n\n", "error: 'x' is not a valid floating point value.\n\n",
      kSomeFailed, false},
 };
 
@@ -97,7 +110,11 @@ const ArgumentCase kArgumentCases[] = {
     {"DoubleDashEndsOptions", {"--", "-1", "1", "0"}, "255 130 0 #ff8200\n", kAllConverted},
     {"SpacesAndTabsKeptInAmount",
      {" 0.5 ", "\t0.5", "0.5"},
-     "error: '\t0.5' is not a valid floating point value.\n",
+     "error: '\\t0.5' is not a valid floating point value.\n",
+     kSomeFailed},
+    {"LineBreakInAmountStaysOnOneLine",
+     {"0.5\n", "0", "0"},
+     "error: '0.5\\n' is not a valid floating point value.\n",
      kSomeFailed},
     {"HelpAmongAmountsIsAnAmount",
      {"--help", "0", "0"},
@@ -193,6 +210,12 @@ TEST(ConvertCommand, RandomStreamsKeepLinesInStep) {
             if (!amounts.back().empty() && amounts.back().back() == '\r') {
                 amounts.back().pop_back();
             }
+            if (std::all_of(amounts.begin(), amounts.end(), [](const std::string& amount) {
+                    return amount.find_first_not_of(' ') == std::string::npos;
+                })) {
+                EXPECT_EQ(line, "") << "a blank line gives a blank line";
+                continue;
+            }
             if (amounts.size() != 3) {
                 EXPECT_EQ(line, "error: Expected 3 tab-separated amounts, found " +
                                     std::to_string(amounts.size()) + ".");
@@ -218,7 +241,7 @@ TEST(ConvertCommand, TenMegabyteLines) {
     const std::string input = padding + "0.5\t0.5\t0.5" + padding + "\n" + // spaces are allowed
                               "0." + zeros + "1\t0\t0\n" +                 // far below range: 0
                               digits + "\t0\t0\n" +                        // beyond 80-bit range
-                              padding + "\n";                              // no tab: one field
+                              padding + "x\n";                             // no tab: one field
     const Outcome run = RunWith({}, input);
     EXPECT_EQ(run.status, kUsageError);
     const std::string expected = "155 116 73 #9b7449\n255 255 255 #ffffff\nerror: '" + digits +
@@ -227,32 +250,35 @@ TEST(ConvertCommand, TenMegabyteLines) {
     EXPECT_TRUE(run.out == expected) << "output of " << run.out.size() << " bytes differs";
 }
 
-// An input that hands out one line at a time and checks, before each new line, that the
-// answers to all earlier lines have reached the output device: a caller that writes a line
+// An input that hands out one piece at a time, like a caller who writes and then waits, and
+// checks before each new piece that the answers to every complete line handed out so far have
+// reached the output device: a caller that writes a line, or a line and the start of the next,
 // and waits for its answer must not deadlock.
-class OneLineAtATime : public std::streambuf {
+class OnePieceAtATime : public std::streambuf {
 public:
-    OneLineAtATime(std::vector<std::string> lines, const std::string& delivered)
-        : lines_(std::move(lines)), delivered_(delivered) {}
+    OnePieceAtATime(std::vector<std::string> pieces, const std::string& delivered)
+        : pieces_(std::move(pieces)), delivered_(delivered) {}
     int answeredBeforeRead = 0;
 
 protected:
     int_type underflow() override {
-        if (next_ == lines_.size()) {
+        if (next_ == pieces_.size()) {
             return traits_type::eof();
         }
-        if (LineCount(delivered_) == static_cast<int>(next_)) {
+        if (LineCount(delivered_) == completeLines_) {
             ++answeredBeforeRead;
         }
-        current_ = lines_[next_++];
+        current_ = pieces_[next_++];
+        completeLines_ += LineCount(current_);
         setg(current_.data(), current_.data(), current_.data() + current_.size());
         return traits_type::to_int_type(current_[0]);
     }
     std::streamsize showmanyc() override { return 0; }
 
 private:
-    std::vector<std::string> lines_;
+    std::vector<std::string> pieces_;
     std::size_t next_ = 0;
+    int completeLines_ = 0;
     std::string current_;
     const std::string& delivered_;
 };
@@ -280,16 +306,68 @@ private:
 };
 
 TEST(ConvertCommand, AnswersEachLineBeforeWaitingForTheNext) {
-    FlushedOnly device;
-    OneLineAtATime source({"0\t0\t0\n", "x\t0\t0\n", "1\t1\t1\n"}, device.delivered);
+    const std::vector<std::vector<std::string>> callers = {
+        {"0\t0\t0\n", "x\t0\t0\n", "1\t1\t1\n"},
+        // Writing ahead: each piece ends inside the next line.
+        {"0\t0\t0\n1", "\t1\t1\nx\t0", "\t0\n"},
+        {"0\t0\t0\n1\t1\t1\nx", "\t0\t0", "\n"},
+    };
+    for (const auto& pieces : callers) {
+        SCOPED_TRACE(testing::PrintToString(pieces));
+        FlushedOnly device;
+        OnePieceAtATime source(pieces, device.delivered);
+        std::istream in(&source);
+        std::ostream out(&device);
+        std::ostringstream err;
+        const int status = RunConvert({}, in, out, err);
+        EXPECT_EQ(status, kSomeFailed);
+        EXPECT_EQ(source.answeredBeforeRead, 3);
+    }
+}
+
+// An input that hands out `text` and then fails as a read error or lack of memory would.
+template <class Failure> class FailingAfter : public std::streambuf {
+public:
+    explicit FailingAfter(std::string text) : text_(std::move(text)) {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+protected:
+    int_type underflow() override { throw Failure(); }
+
+private:
+    std::string text_;
+};
+
+struct ReadFailure : std::ios_base::failure {
+    ReadFailure() : std::ios_base::failure("read error") {}
+};
+
+template <class Failure> Outcome RunFailingAfter(const std::string& text) {
+    FailingAfter<Failure> source(text);
     std::istream in(&source);
-    std::ostream out(&device);
+    std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunConvert({}, in, out, err), kSomeFailed);
-    EXPECT_EQ(source.answeredBeforeRead, 3);
-    EXPECT_EQ(device.delivered, "255 255 255 #ffffff\n"
-                                "error: 'x' is not a valid floating point value.\n"
-                                "51 24 0 #331800\n");
+    const int status = RunConvert({}, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(ConvertCommand, ReadErrorAndLackOfMemoryAreNamedAndKeepTheAnswers) {
+    const std::string lines = "0\t0\t0\n1\t1\t1\n0.5\t0.5";
+    const std::string answers = "255 255 255 #ffffff\n51 24 0 #331800\n";
+
+    const Outcome memory = RunFailingAfter<std::bad_alloc>(lines);
+    EXPECT_EQ(memory.status, kSomeFailed);
+    EXPECT_EQ(memory.out, answers);
+    EXPECT_EQ(memory.err, "pigmavel-convert: out of memory\n");
+
+    const Outcome read = RunFailingAfter<ReadFailure>(lines);
+    EXPECT_EQ(read.status, kSomeFailed);
+    EXPECT_EQ(read.out, answers);
+    EXPECT_EQ(read.err, "pigmavel-convert: cannot read the input\n");
+
+    const Outcome afterUsage = RunFailingAfter<std::bad_alloc>("0\t0\n");
+    EXPECT_EQ(afterUsage.status, kUsageError);
 }
 
 // An output device that refuses every byte, like a full disk.

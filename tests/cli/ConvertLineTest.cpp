@@ -83,11 +83,38 @@ TEST_P(ConvertLineTest, WritesExactLine) {
 INSTANTIATE_TEST_SUITE_P(Lines, ConvertLineTest, ::testing::ValuesIn(kLineCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST(ConvertLine, ErrorRepeatsTheTextWithItsTabsAndBlanks) {
+TEST(ConvertLine, ErrorRepeatsTheTextWithItsBlanksAndEscapedTabs) {
     DecimalSeparator = '.';
     std::string out;
-    EXPECT_FALSE(AppendConversion("\t0.5", " 1 ", "", out));
-    EXPECT_EQ(out, "error: '\t0.5' is not a valid floating point value.");
+    EXPECT_FALSE(AppendConversion(" \t0.5 ", " 1 ", "", out));
+    EXPECT_EQ(out, "error: ' \\t0.5 ' is not a valid floating point value.");
+}
+
+// An answer is one line whatever the text: control characters and the backslash become escapes
+// that read back unambiguously; other bytes, UTF-8 included, stay as they are.
+TEST(ConvertLine, EscapesKeepAnAnswerOnOneLine) {
+    const struct {
+        std::string_view text;
+        std::string_view escaped;
+    } cases[] = {
+        {"0.5", "0.5"},
+        {"0.5\n", "0.5\\n"},
+        {"\r\n", "\\r\\n"},
+        {"\t", "\\t"},
+        {"a\\nb", "a\\\\nb"},
+        {std::string_view("\0\x01\x1f", 3), "\\x00\\x01\\x1f"},
+        {"\x1b[31m", "\\x1b[31m"},
+        {"\x7f", "\\x7f"},
+        {" ~", " ~"},
+        {"\xc3\xa9\xe2\x82\xac\x80\xff", "\xc3\xa9\xe2\x82\xac\x80\xff"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        std::string out = "kept ";
+        AppendEscaped(c.text, out);
+        EXPECT_EQ(out, "kept " + std::string(c.escaped));
+    }
 }
 
 TEST(ConvertLine, FailedLineLeavesNoTraceInTheNext) {

@@ -56,6 +56,10 @@ TEST(ToRybParse, RefusesWhatIsNoColour) {
         {"", "Expected R G B or #rrggbb, found 0 fields", 0},
         {"1 2", "Expected R G B or #rrggbb, found 2 fields", 2},
         {"1 2 3 4", "Expected R G B or #rrggbb, found 4 fields", 4},
+        // A field repeated in the reason keeps to one line: control bytes become escapes.
+        {"#ff\n000", "\"#ff\\n000\" is not a colour #rrggbb", 1},
+        {"0 0\r 0", "\"0\\r\" is not a whole number from 0 to 255", 3},
+        {"#ff\\000", "\"#ff\\\\000\" is not a colour #rrggbb", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -90,6 +94,20 @@ TEST(ToRybLine, AmountsWithoutTrailingZeros) {
 }
 
 // Every "exact" line, typed back into the forward direction, gives the colour asked.
+// A line of many fields is counted, not stored, whatever its length.
+TEST(ToRybParse, CountsManyFields) {
+    std::string text;
+    for (int i = 0; i < 1'000'000; ++i) {
+        text += "1 ";
+    }
+    TColor color = 0;
+    std::string problem;
+    std::size_t fields = 0;
+    EXPECT_FALSE(ParseRgbText(text, color, problem, fields));
+    EXPECT_EQ(fields, 1'000'000u);
+    EXPECT_EQ(problem, "Expected R G B or #rrggbb, found 1000000 fields");
+}
+
 TEST(ToRybCommand, ExactLinesConvertBack) {
     for (const char* colour : {"#9b7449", "#ff4000", "#ffffff", "#2a5f99", "#c89660"}) {
         SCOPED_TRACE(colour);
@@ -124,6 +142,16 @@ TEST(ToRybCommand, ArgumentsAndStatus) {
          "error: \"300\" is not a whole number from 0 to 255.\n",
          kSomeFailed,
          false},
+        {"DoubleDashSkipped",
+         {"--to-ryb", "--", "255", "64", "0"},
+         "1 0.5 0 exact\n",
+         kAllConverted,
+         false},
+        {"LineBreakInArgument",
+         {"--to-ryb", "0\n", "0", "0"},
+         "error: \"0\\n\" is not a whole number from 0 to 255.\n",
+         kSomeFailed,
+         false},
         {"TwoArguments", {"--to-ryb", "1", "2"}, "", kUsageError, true},
         {"FourArguments", {"--to-ryb", "1", "2", "3", "4"}, "", kUsageError, true},
     };
@@ -151,6 +179,8 @@ TEST(ToRybCommand, StandardInputLines) {
          "error: \"#zz0000\" is not a colour #rrggbb.\n1 0.5 0 exact\n"
          "error: Expected R G B or #rrggbb, found 2 fields.\n1 0.5 0 exact\n",
          kUsageError, true},
+        {"BlankLinesGiveBlankLines", "\n255 64 0\n \t\r\n#ff4000\n\n",
+         "\n1 0.5 0 exact\n\n1 0.5 0 exact\n\n", kAllConverted, false},
         {"BadValueOnly", "255 64 0\n0 0 256\n",
          "1 0.5 0 exact\nerror: \"256\" is not a whole number from 0 to 255.\n", kSomeFailed,
          false},

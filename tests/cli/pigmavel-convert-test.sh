@@ -87,6 +87,78 @@ done
 exec {CONVERT[1]}>&-
 wait "$CONVERT_PID" 2>/dev/null
 
+# A caller that writes a complete line and the start of the next, then waits for the first
+# answer: it must come while the rest of the second line is still unwritten.
+talk_ahead() {
+    local name=$1 first=$2 rest=$3 want_first=$4 want_second=$5
+    shift 5
+    coproc AHEAD { timeout 60 "$program" "$@"; }
+    printf '%s' "$first" >&"${AHEAD[1]}"
+    if ! IFS= read -r -t 30 answer <&"${AHEAD[0]}"; then
+        fail "$name: no answer to the complete line while the next one is half written"
+    else
+        [[ $answer == "$want_first" ]] || fail "$name: answered [$answer]"
+        printf '%s' "$rest" >&"${AHEAD[1]}"
+        IFS= read -r -t 30 answer <&"${AHEAD[0]}" || answer="(none)"
+        [[ $answer == "$want_second" ]] || fail "$name: second answer [$answer]"
+    fi
+    exec {AHEAD[1]}>&-
+    wait "$AHEAD_PID" 2>/dev/null
+}
+talk_ahead "writing ahead" "0.5${tab}0.5${tab}0.5${nl}1" "${tab}1${tab}1${nl}" \
+    "155 116 73 #9b7449" "51 24 0 #331800"
+talk_ahead "writing ahead, --to-ryb" "155 116 73${nl}255" " 64 0${nl}" \
+    "0.5 0.5 0.5 exact" "1 0.5 0 exact" --to-ryb
+
+# One output line per colour whatever the bytes: control characters and backslashes in an
+# error line are written as escapes.
+expect "line break in an argument" 1 "error: '0.5\\n' is not a valid floating point value.$nl" "" "" \
+    -- $'0.5\n' 0 0
+expect "control bytes on stdin" 1 "error: '\\r\\x1b[0m\\\\' is not a valid floating point value.$nl" "" \
+    $'\r\e[0m\\\t0\t0\n' --
+expect "--to-ryb line break in an argument" 1 "error: \"#ff\\n0000\" is not a colour #rrggbb.$nl" "" "" \
+    -- --to-ryb $'#ff\n0000'
+
+# Blank lines give blank lines; a final CR goes even without a line feed after it.
+expect "blank lines" 0 "255 255 255 #ffffff${nl}${nl}${nl}51 24 0 #331800${nl}${nl}" "" \
+    "0${tab}0${tab}0${nl}${nl} ${tab} ${nl}1${tab}1${tab}1${nl}${nl}" --
+expect "blank lines, --to-ryb" 0 "0.5 0.5 0.5 exact${nl}${nl}1 0.5 0 exact${nl}" "" \
+    "155 116 73${nl}  ${nl}#ff4000" -- --to-ryb
+expect "final CR without a line feed" 0 "51 24 0 #331800$nl" "" "1${tab}1${tab}1"$'\r' --
+expect "--to-ryb then --" 0 "1 0.5 0 exact$nl" "" "" -- --to-ryb -- 255 64 0
+
+"$program" --help >"$work/out" 2>&1
+sed -n '/^Options:/,/^$/p' "$work/out" | grep -q -- '--to-ryb' || fail "--help: --to-ryb is not among the options"
+
+# Out of memory: a line larger than the address space allows. The answers before it stay, the
+# reason is named, and the status is 1. (Skipped where the program cannot start under the
+# limit, as with AddressSanitizer, which reserves terabytes of address space.)
+if (ulimit -v 200000 && "$program" 0 0 0 >/dev/null 2>&1); then
+    { printf '0.5\t0.5\t0.5\n'; head -c 400000000 /dev/zero | tr '\0' ' '; printf '0\t0\t0\n'; } |
+        (ulimit -v 200000 && timeout 60 "$program") >"$work/out" 2>"$work/err"
+    status=$?
+    [[ $status == 1 ]] || fail "out of memory: exit status $status, expected 1"
+    [[ $(cat "$work/out") == "155 116 73 #9b7449" ]] || fail "out of memory: answers [$(cat "$work/out")]"
+    [[ $(cat "$work/err") == "pigmavel-convert: out of memory" ]] ||
+        fail "out of memory: stderr [$(cat "$work/err")]"
+else
+    echo "note: out of memory not checked (the program does not start under ulimit -v)"
+fi
+
+# A 50 MB line of 25 million fields, in both directions, within about twice its size in
+# address space: fields are counted, not stored.
+if (ulimit -v 110000 && "$program" 0 0 0 >/dev/null 2>&1); then
+    yes 1 | head -c 50000000 | tr '\n' ' ' >"$work/fields"
+    for direction in "" --to-ryb; do
+        (ulimit -v 110000 && timeout 60 "$program" $direction) <"$work/fields" >"$work/out" 2>/dev/null
+        status=$?
+        [[ $status == 2 && $(cat "$work/out") == "error: Expected "*", found "*"." ]] ||
+            fail "50 MB of fields ${direction:-forward}: status $status, [$(head -c 200 "$work/out")]"
+    done
+else
+    echo "note: memory for long lines not checked (the program does not start under ulimit -v)"
+fi
+
 if ((failures > 0)); then
     echo "$failures check(s) failed" >&2
     exit 1
