@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the fuzzers' seed corpora: the cases of the unit-test tables, as files named after them.
 
-Run from anywhere; rewrites fuzz/corpus/TextToFloat/ and fuzz/corpus/RybColorToRgb/.
+Run from anywhere; rewrites fuzz/corpus/TextToFloat/, RybColorToRgb/, RgbColorToRyb/ and
+ParseRgbText/.
 """
 import struct
 import sys
@@ -92,6 +93,34 @@ RAW_COLOURS = [
 ]
 
 
+# (name, text): colour texts of the --to-ryb tests, valid and not.
+RGB_TEXTS = [
+    ("bytes", "155 116 73"), ("hex", "#9b7449"), ("hex-upper-case", "#9B7449"),
+    ("tabs-and-spaces", "  0\t0   0 "), ("white", "255 255 255"), ("leading-zeros", "007 0 0"),
+    ("hex-between-tabs", "\t#ffffff\t"), ("above-255", "256 0 0"), ("minus", "0 -1 0"),
+    ("fraction", "0 0 1.5"), ("four-digits", "0 0 0255"), ("hex-five-digits", "#12345"),
+    ("hex-seven-digits", "#1234567"), ("hex-not-a-digit", "#12345g"),
+    ("hex-without-hash", "9b7449"), ("empty", ""), ("blank", " \t "), ("two-fields", "1 2"),
+    ("four-fields", "1 2 3 4"), ("line-break-in-field", "1\n 2 3"),
+    ("carriage-return", "#ff4000\r"), ("escape-sequence", "\x1b[31m 0 0"), ("nul", "1\0 2 3"),
+    ("backslash", "#ff\\000"), ("many-fields", "1 " * 1000),
+]
+
+# (name, red, green, blue, decimals byte, top byte): colours of the inverse's tests. A decimals
+# byte below 0xF0 picks 3 + byte % 4 decimals; 0xF0 + d + 4 asks for d decimals.
+RGB_COLOURS = [
+    ("mean-of-corners", 155, 116, 73, 0, 0), ("worked-example", 255, 64, 0, 0, 0),
+    ("white", 255, 255, 255, 0, 0), ("red", 255, 0, 0, 0, 0), ("yellow", 255, 255, 0, 0, 0),
+    ("dark-brown", 51, 24, 0, 0, 0), ("black-nearest", 0, 0, 0, 0, 0),
+    ("cyan-nearest", 0, 255, 255, 0, 0), ("pure-blue-nearest", 0, 0, 255, 0, 0),
+    ("mean-of-corners-4-decimals", 155, 116, 73, 1, 0),
+    ("mean-of-corners-6-decimals", 155, 116, 73, 3, 0),
+    ("black-6-decimals", 0, 0, 0, 3, 0), ("two-decimals-refused", 155, 116, 73, 0xF6, 0),
+    ("seven-decimals-refused", 155, 116, 73, 0xFB, 0),
+    ("negative-decimals-refused", 155, 116, 73, 0xF0, 0), ("top-byte-refused", 155, 116, 73, 0, 1),
+]
+
+
 def write(folder, name, data):
     folder.mkdir(parents=True, exist_ok=True)
     (folder / name).write_bytes(data)
@@ -110,6 +139,12 @@ def main():
             write(colours, name + environment, data)
     for name, data in RAW_COLOURS:
         write(colours, name, bytes.fromhex(data))
+    for name, text in RGB_TEXTS:
+        write(HERE / "ParseRgbText", name, text.encode("utf-8"))
+    for name, red, green, blue, decimals, top in RGB_COLOURS:
+        # Then two grid amounts to compare a nearest answer with: the cube's centre and a corner.
+        data = bytes([red, green, blue, decimals, top, 128, 128, 128, 255, 0, 0])
+        write(HERE / "RgbColorToRyb", name, data)
 
 
 if __name__ == "__main__":
