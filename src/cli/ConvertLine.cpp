@@ -15,6 +15,8 @@ void AppendHexByte(unsigned byte, std::string& out) {
 
 // "error: " and the error box's text, escaped so that it stays on one line.
 void AppendErrorLine(std::string_view message, std::string& out) {
+    // Room for the line as it is when nothing needs an escape, so a long text is copied once.
+    out.reserve(out.size() + message.size() + 16);
     out += "error: ";
     AppendEscaped(message, out);
     out += ErrorBoxFullStop(message);
@@ -40,15 +42,33 @@ void AppendColorLine(TColor color, std::string& out) {
 bool AppendConversion(std::string_view red, std::string_view yellow, std::string_view blue,
                       std::string& out) {
     TColor color = 0;
+    // The text that is no number: its message is written once the exception, which holds a
+    // copy of it, is gone, so a long text is in memory twice at most, not three times.
+    std::string_view notANumber;
+    bool converted = false;
     try {
         // Each amount is stored before the next text is read, as the button does, so the
         // message is always about the first text that fails.
-        const double redAmount = TextToFloat(red);
-        const double yellowAmount = TextToFloat(yellow);
-        const double blueAmount = TextToFloat(blue);
-        color = RybColorToRgb(redAmount, yellowAmount, blueAmount);
+        const std::string_view texts[] = {red, yellow, blue};
+        double amounts[3] = {};
+        for (std::size_t i = 0; i < 3; ++i) {
+            notANumber = texts[i];
+            amounts[i] = TextToFloat(texts[i]);
+        }
+        color = RybColorToRgb(amounts[0], amounts[1], amounts[2]);
+        converted = true;
+    } catch (const EConvertError&) {
+        // Below, with the message's own pieces.
     } catch (const Exception& error) {
         AppendErrorLine(error.Message(), out);
+        return false;
+    }
+    if (!converted) {
+        out.reserve(out.size() + notANumber.size() + kConvertErrorTail.size() + 16);
+        out += "error: '";
+        AppendEscaped(notANumber, out);
+        out += kConvertErrorTail;
+        out += '.';
         return false;
     }
     AppendColorLine(color, out);

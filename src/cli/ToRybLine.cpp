@@ -54,6 +54,8 @@ int HexDigit(char c) {
 }
 
 void AppendQuoted(std::string_view field, std::string_view complaint, std::string& out) {
+    // Room for the line as it is when nothing needs an escape, so a long field is copied once.
+    out.reserve(out.size() + field.size() + complaint.size() + 16);
     out += '"';
     AppendEscaped(field, out);
     out += "\" ";

@@ -4,12 +4,11 @@ namespace pigmavel {
 
 namespace {
 std::string ConvertMessage(std::string_view text) {
-    constexpr std::string_view kTail = "' is not a valid floating point value";
     std::string message;
-    message.reserve(text.size() + kTail.size() + 1);
+    message.reserve(text.size() + kConvertErrorTail.size() + 1);
     message += '\'';
     message += text;
-    message += kTail;
+    message += kConvertErrorTail;
     return message;
 }
 } // namespace

@@ -19,6 +19,9 @@ private:
     std::string message_;
 };
 
+// What follows the quoted text in EConvertError's message.
+inline constexpr std::string_view kConvertErrorTail = "' is not a valid floating point value";
+
 // A text that is not a number: "'<text>' is not a valid floating point value".
 class EConvertError : public Exception {
 public:
