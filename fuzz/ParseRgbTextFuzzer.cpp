@@ -76,7 +76,7 @@ Read Reference(std::string_view text) {
     }
     if (read.fields == 1 && field[0].size() == 7 && field[0][0] == '#') {
         read.colour = true;
-        for (int i = 0; i < 3; ++i) {
+        for (std::size_t i = 0; i < 3; ++i) {
             const int high = Hex(field[0][1 + 2 * i]);
             const int low = Hex(field[0][2 + 2 * i]);
             read.colour = read.colour && high >= 0 && low >= 0;

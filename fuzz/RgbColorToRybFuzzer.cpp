@@ -13,9 +13,9 @@
 //  - a second call gives the same answer.
 // A failed check prints the case and aborts, which libFuzzer reports as a crash.
 
-#include "color/Cielab.hpp"
 #include "color/ColorCube.hpp"
-#include "color/RgbToRyb.hpp"
+#include "inverse/Cielab.hpp"
+#include "inverse/RgbToRyb.hpp"
 #include "rtl/Errors.hpp"
 #include "rtl/NumberText.hpp"
 

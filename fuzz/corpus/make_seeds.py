@@ -115,7 +115,7 @@ RGB_COLOURS = [
     ("cyan-nearest", 0, 255, 255, 0, 0), ("pure-blue-nearest", 0, 0, 255, 0, 0),
     ("mean-of-corners-4-decimals", 155, 116, 73, 1, 0),
     ("mean-of-corners-6-decimals", 155, 116, 73, 3, 0),
-    ("black-6-decimals", 0, 0, 0, 3, 0), ("two-decimals-refused", 155, 116, 73, 0xF6, 0),
+    ("black-4-decimals", 0, 0, 0, 1, 0), ("two-decimals-refused", 155, 116, 73, 0xF6, 0),
     ("seven-decimals-refused", 155, 116, 73, 0xFB, 0),
     ("negative-decimals-refused", 155, 116, 73, 0xF0, 0), ("top-byte-refused", 155, 116, 73, 0, 1),
 ]
