@@ -1,7 +1,8 @@
 #include "paint/Picture.hpp"
 
-#include "color/ColorCube.hpp"
+#include "color/ColorBatch.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
+#include "rtl/Errors.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -49,8 +50,20 @@ void ColorsOf(std::span<const TRybAmounts> amounts, std::span<TColor> colors) {
     if (colors.size() != amounts.size()) {
         throw std::invalid_argument("as many colours as amounts are needed");
     }
-    for (std::size_t i = 0; i < amounts.size(); ++i) {
-        colors[i] = RybColorToRgb(amounts[i].Red, amounts[i].Yellow, amounts[i].Blue);
+    std::vector<RybAmounts> batch(amounts.size());
+    std::transform(amounts.begin(), amounts.end(), batch.begin(), [](const TRybAmounts& a) {
+        return RybAmounts{a.Red, a.Yellow, a.Blue};
+    });
+    std::vector<ColorError> errors(amounts.size());
+    if (RybColorsToRgb(batch, colors, errors) != 0) {
+        for (const ColorError error : errors) {
+            if (error == ColorError::Overflow) {
+                throw EOverflow();
+            }
+            if (error == ColorError::InvalidOp) {
+                throw EInvalidOp();
+            }
+        }
     }
 }
 

@@ -23,8 +23,9 @@ struct TPicture {
     void Set(int x, int y, TColor color, std::uint8_t alpha = 255);
 };
 
-// The RGB colours of many amounts, in order: RybColorToRgb for each. `colors` must be as long
-// as `amounts`. Throws what RybColorToRgb throws.
+// The RGB colours of many amounts, in order, by the batch converter: what RybColorToRgb gives
+// for each. `colors` must be as long as `amounts` (std::invalid_argument otherwise). Throws
+// EOverflow or EInvalidOp, the first that any colour meets, as RybColorToRgb would.
 void ColorsOf(std::span<const TRybAmounts> amounts, std::span<TColor> colors);
 
 // The painter's wheel in a `size` x `size` picture (size 64 to 4096), yellow at the top and

@@ -2,6 +2,7 @@
 #include "color/ColorCube.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
 #include "paint/Png.hpp"
+#include "rtl/Errors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,22 @@ struct Corner {
 const Corner kCorners[] = {{0, Rgb(255, 0, 0)},     {60, Rgb(255, 128, 0)},
                            {120, Rgb(255, 255, 0)}, {180, Rgb(0, 168, 51)},
                            {240, Rgb(42, 95, 153)}, {300, Rgb(128, 0, 128)}};
+
+TEST(ColorsOf, GivesWhatTheModelGivesForEachAndItsErrors) {
+    const std::vector<TRybAmounts> amounts{
+        {0, 0, 0}, {1, 0.5, 0}, {0.33, 0.99, 0}, {-1, 1, 0}, {0.5, 0.5, 0.5}};
+    std::vector<TColor> colors(amounts.size());
+    ColorsOf(amounts, colors);
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        EXPECT_EQ(colors[i], RybColorToRgb(amounts[i].Red, amounts[i].Yellow, amounts[i].Blue));
+    }
+    std::vector<TColor> one(1);
+    const TRybAmounts overflow[] = {{1e5, 1e5, 1e5}};
+    EXPECT_THROW(ColorsOf(overflow, one), EOverflow);
+    const TRybAmounts invalid[] = {{100, 100, 100}};
+    EXPECT_THROW(ColorsOf(invalid, one), EInvalidOp);
+    EXPECT_THROW(ColorsOf(amounts, one), std::invalid_argument);
+}
 
 class WheelPicture : public testing::TestWithParam<int> {};
 
