@@ -124,8 +124,14 @@ void AppendPainted(PaintFormat format, const PaintedColor& color, std::string& o
     DropLineEnd(out);
 }
 
-void AppendPaintError(PaintFormat format, std::string_view reason, std::string& out) {
-    const std::string text = "error: " + ErrorBoxText(reason);
+void AppendPaintError(PaintFormat format, std::string_view reason, std::string& out, bool escaped) {
+    std::string text = "error: ";
+    if (escaped) {
+        text += reason;
+    } else {
+        AppendEscaped(reason, text);
+    }
+    text += ErrorBoxFullStop(reason);
     switch (format) {
     case PaintFormat::Lines:
         out += text;
@@ -168,7 +174,7 @@ LineOutcome ReadPaintColor(std::span<const std::string_view> fields, PaintFormat
     std::string problem;
     std::size_t fieldCount = 0;
     if (!ParseRgbText(fields[0], asked, problem, fieldCount)) {
-        AppendPaintError(format, problem, out);
+        AppendPaintError(format, problem, out, true); // ParseRgbText escapes what it quotes
         return fieldCount == 1 || fieldCount == 3 ? LineOutcome::Failed : LineOutcome::Misshapen;
     }
     const TRybAnswer answer = RgbColorToRyb(asked, kInverseDecimals);

@@ -42,8 +42,11 @@ struct PaintedColor {
 void AppendPainted(PaintFormat format, const PaintedColor& color, std::string& out);
 
 // Appends "error: " and `reason` (as the window's error box shows it, full stop added) in the
-// form `format` gives errors, without a line end.
-void AppendPaintError(PaintFormat format, std::string_view reason, std::string& out);
+// form `format` gives errors, without a line end. Control characters and backslashes in the
+// reason are escaped as AppendEscaped does, so the error stays one line, unless `escaped` says
+// the reason is escaped already.
+void AppendPaintError(PaintFormat format, std::string_view reason, std::string& out,
+                      bool escaped = false);
 
 // Reads one colour for the painter's commands from its fields: three amount texts (parsed
 // with TextToFloat, red first, as the window does) or one screen colour, "#rrggbb" or

@@ -183,11 +183,11 @@ TEST(PaintCommand, HarmonyErrorsAndUsage) {
 }
 
 TEST(PaintCommand, LinesFromStandardInput) {
-    Check({"harmony lines, failures and CR LF",
+    Check({"harmony lines, failures, a blank line and CR LF",
            {"--complement"},
-           "1\t0\t0\r\n#ffd000\n0\tx\t0\n",
+           "1\t0\t0\r\n \t\n#ffd000\n0\tx\t0\n",
            1,
-           "base 1 0 0 = 255 0 0 #ff0000\ncomplement 0 1 1 = 0 168 51 #00a833\n"
+           "base 1 0 0 = 255 0 0 #ff0000\ncomplement 0 1 1 = 0 168 51 #00a833\n\n"
            "base 0.41 1 0 = 255 208 0 #ffd000\ncomplement 0.59 0 1 = 96 35 137 #602389\n"
            "error: 'x' is not a valid floating point value.\n",
            false});
@@ -319,6 +319,13 @@ TEST(PaintCommand, Palettes) {
            "/* Pigmavel triad */\n:root {\n}\n",
            false});
     Check({"plain conversion with two amounts", {"--css", "1", "0"}, "", 2, "", true});
+    Check({"an escaped error stays one comment line",
+           {"--gpl", "--complement"},
+           "x\x01\t0\t0\n",
+           1,
+           "GIMP Palette\nName: Pigmavel complement\nColumns: 2\n#\n"
+           "# error: 'x\\x01' is not a valid floating point value.\n",
+           false});
 }
 
 // The nearest search takes seconds to prepare, once a process: these share one test.
