@@ -1,7 +1,7 @@
 # What `cmake --install` puts on a system, and the .deb that CPack builds from the same rules:
 # the programs, the desktop entry, icons, AppStream metadata, man pages, and the libraries
 # with their headers and a CMake package config (find_package(Pigmavel) -> Pigmavel::core,
-# Pigmavel::inverse).
+# Pigmavel::inverse, Pigmavel::paint).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -59,12 +59,14 @@ install(FILES ${PIGMAVEL_DATA_DIR}/debian/copyright ${PIGMAVEL_GENERATED_DATA_DI
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pigmavel)
 
 # The libraries for other programs: find_package(Pigmavel) gives Pigmavel::core (the colour
-# model, with the run-time layer Pigmavel::rtl under it) and Pigmavel::inverse. Their headers
+# model, with the run-time layer Pigmavel::rtl under it), Pigmavel::inverse and Pigmavel::paint
+# (the painter's wheel, harmonies, mixes and palettes). Their headers
 # keep their folders under include/pigmavel, so includes read as they do here.
 set_target_properties(pigmavel_rtl PROPERTIES EXPORT_NAME rtl)
 set_target_properties(pigmavel_core PROPERTIES EXPORT_NAME core)
 set_target_properties(pigmavel_inverse PROPERTIES EXPORT_NAME inverse)
-install(TARGETS pigmavel_rtl pigmavel_core pigmavel_inverse EXPORT PigmavelTargets
+set_target_properties(pigmavel_paint PROPERTIES EXPORT_NAME paint)
+install(TARGETS pigmavel_rtl pigmavel_core pigmavel_inverse pigmavel_paint EXPORT PigmavelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # Only the headers of the public API; add a new one here when a library gains it.
 install(FILES ${PROJECT_SOURCE_DIR}/src/rtl/Errors.hpp
@@ -76,6 +78,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/src/color/ColorBatch.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pigmavel/color)
 install(FILES ${PROJECT_SOURCE_DIR}/src/inverse/RgbToRyb.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pigmavel/inverse)
+install(FILES ${PROJECT_SOURCE_DIR}/src/paint/AmountText.hpp
+              ${PROJECT_SOURCE_DIR}/src/paint/Harmony.hpp
+              ${PROJECT_SOURCE_DIR}/src/paint/Mix.hpp
+              ${PROJECT_SOURCE_DIR}/src/paint/Palette.hpp
+              ${PROJECT_SOURCE_DIR}/src/paint/Wheel.hpp
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pigmavel/paint)
 set(PIGMAVEL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Pigmavel)
 install(EXPORT PigmavelTargets NAMESPACE Pigmavel:: DESTINATION ${PIGMAVEL_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/PigmavelConfig.cmake.in

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, checks what landed there (desktop entry,
 # AppStream metadata, icons, man pages), then builds and runs a small program of someone
-# else's against the installed libraries with find_package(Pigmavel): Pigmavel::core and
-# Pigmavel::inverse.
+# else's against the installed libraries with find_package(Pigmavel): Pigmavel::core,
+# Pigmavel::inverse and Pigmavel::paint.
 #   install-test.sh BUILD-DIR SOURCE-DIR [EXTRA-CXX-FLAGS]
 set -uo pipefail
 build=${1:?build folder} source=${2:?source folder} flags=${3:-}
@@ -21,6 +21,7 @@ for path in bin/pigmavel-convert share/applications/$id.desktop share/metainfo/$
     share/man/man1/pigmavel-convert.1.gz include/pigmavel/color/ColorCube.hpp \
     include/pigmavel/color/TColor.hpp include/pigmavel/rtl/NumberText.hpp \
     include/pigmavel/inverse/RgbToRyb.hpp lib/libpigmavel_core.a lib/libpigmavel_inverse.a \
+    include/pigmavel/paint/Harmony.hpp lib/libpigmavel_paint.a \
     lib/cmake/Pigmavel/PigmavelConfig.cmake; do
     [[ -f $prefix/$path ]] || fail "not installed: $path"
 done
@@ -65,7 +66,7 @@ cmake -S "$source/tests/desktop/consumer" -B "$work/consumer" -G Ninja \
     { cat "$work/consumer.log"; fail "the consumer did not configure and build"; }
 if [[ -x $work/consumer/consumer ]]; then
     got=$("$work/consumer/consumer")
-    want=$'155 116 73\n\'0,5\' is not a valid floating point value.\n0.5 0.5 0.5 exact'
+    want=$'155 116 73\n\'0,5\' is not a valid floating point value.\n0.5 0.5 0.5 exact\n0 1 1'
     [[ $got == "$want" ]] || fail "the consumer printed [$got]"
 fi
 
