@@ -8,6 +8,7 @@
 #include "rtl/Errors.hpp"
 #include "rtl/FloatEnvironment.hpp"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -32,9 +33,12 @@ constexpr std::size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
 // fused), and the same colours found unsure. The test of each step is arranged for vectors, with
 // few mask operations: a NaN amount is unsure at once (the single call finds it at the first
 // interpolation, whose sum is NaN), and the range test on the sum reads its bits as an integer.
-class LaneRun {
+template <class Tag> class LaneRunOn {
+    using V = hn::Vec<Tag>;
+    using M = hn::Mask<Tag>;
+
 public:
-    HWY_INLINE LaneRun() : unsure_(hn::MaskFromVec(hn::Zero(d_))) {}
+    HWY_INLINE LaneRunOn() : unsure_(hn::MaskFromVec(hn::Zero(d_))) {}
 
     // Rounds each lane to float and back: the float as a double.
     HWY_INLINE V ToFloat(V value) const { return hn::PromoteTo(d_, hn::DemoteTo(df_, value)); }
@@ -96,11 +100,13 @@ public:
     HWY_INLINE M Unsure() const { return unsure_; }
 
 private:
-    D d_;
-    hn::Rebind<float, D> df_;
-    hn::RebindToUnsigned<D> du_;
+    Tag d_;
+    hn::Rebind<float, Tag> df_;
+    hn::RebindToUnsigned<Tag> du_;
     M unsure_;
 };
+
+using LaneRun = LaneRunOn<D>;
 
 // One interpolation along blue between two corners of the table. Two floats of the table differ
 // by a double exactly, so b - a is taken as the constant the single call's compiler folds it to.
@@ -195,6 +201,72 @@ std::size_t FastColors(const RybAmounts* amounts, std::size_t count, TColor* col
     return unsureBlocks;
 }
 
+// The corners of the table along blue for one colour with four lanes, (red, yellow) = (0,0),
+// (0,1), (1,0), (1,1): the value at blue 0 and the difference to the value at blue 1, exact.
+struct BlueCorners {
+    alignas(32) double a[3][4];
+    alignas(32) double difference[3][4];
+};
+constexpr BlueCorners MakeBlueCorners() {
+    BlueCorners corners{};
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        for (std::size_t ry = 0; ry < 4; ++ry) {
+            const float a = kCorner[ry / 2][ry % 2][0][channel];
+            const float b = kCorner[ry / 2][ry % 2][1][channel];
+            corners.a[channel][ry] = static_cast<double>(a);
+            corners.difference[channel][ry] = static_cast<double>(b) - static_cast<double>(a);
+        }
+    }
+    return corners;
+}
+alignas(32) constexpr BlueCorners kBlueCorners = MakeBlueCorners();
+
+// The fast run of one colour, its channels and corners side by side in four lanes: the twelve
+// interpolations along blue in three vectors (one per channel), the six along yellow in two,
+// the three along red in one, the lanes of each level gathered from the one before by taking
+// even and odd lanes. Each lane does what the single call does for its interpolation. Where the
+// processor has no four-lane vectors, the single call's own run on doubles.
+bool OneColor(double red, double yellow, double blue, TColor* color) {
+#if HWY_MAX_BYTES >= 32 && !HWY_HAVE_SCALABLE
+    using D4 = hn::FixedTag<double, 4>;
+    using V4 = hn::Vec<D4>;
+    const D4 d;
+    const float r = static_cast<float>(red);
+    const float y = static_cast<float>(yellow);
+    const float b = static_cast<float>(blue);
+    // An infinite amount is the overflow error; a NaN one is unsure here already.
+    bool unsure = !std::isfinite(r) || !std::isfinite(y) || !std::isfinite(b);
+    const auto ease = [](float t) {
+        const double wide = t;
+        return (wide * wide) * (3.0 - 2.0 * wide);
+    };
+    LaneRunOn<D4> run;
+    const V4 wb = hn::Set(d, ease(b));
+    const V4 wy = hn::Set(d, ease(y));
+    const V4 wr = hn::Set(d, ease(r));
+    V4 e[3];
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        e[channel] = run.BlendDifference(wb, hn::Load(d, kBlueCorners.a[channel]),
+                                         hn::Load(d, kBlueCorners.difference[channel]));
+    }
+    // Lanes (f0, f1) of red and green, then of blue twice.
+    const V4 f01 = run.Blend(wy, hn::ConcatEven(d, e[1], e[0]), hn::ConcatOdd(d, e[1], e[0]));
+    const V4 f2 = run.Blend(wy, hn::ConcatEven(d, e[2], e[2]), hn::ConcatOdd(d, e[2], e[2]));
+    // Lanes v of red, green, blue, blue.
+    const V4 v = run.Blend(wr, hn::ConcatEven(d, f2, f01), hn::ConcatOdd(d, f2, f01));
+    alignas(32) static constexpr double kPlace[4] = {1.0, 256.0, 65536.0, 0.0};
+    const V4 placed = hn::Mul(run.Byte(v), hn::Load(d, kPlace));
+    unsure = unsure || !hn::AllFalse(d, run.Unsure());
+    if (unsure) {
+        return false;
+    }
+    *color = static_cast<TColor>(hn::GetLane(hn::SumOfLanes(d, placed)));
+    return true;
+#else
+    return FastRybColorToRgb(red, yellow, blue, *color);
+#endif
+}
+
 } // namespace pigmavel::detail::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 #endif // PIGMAVEL_HAVE_HIGHWAY
@@ -204,6 +276,7 @@ namespace pigmavel {
 namespace detail {
 #if PIGMAVEL_HAVE_HIGHWAY
 HWY_EXPORT(FastColors);
+HWY_EXPORT(OneColor);
 #endif
 
 namespace {
@@ -228,6 +301,15 @@ std::size_t FastRun(std::span<const RybAmounts> amounts, std::span<TColor> color
 }
 
 } // namespace
+
+bool FastRybColorToRgbLanes(double red, double yellow, double blue, TColor& color) noexcept {
+#if PIGMAVEL_HAVE_HIGHWAY
+    return HWY_DYNAMIC_DISPATCH(OneColor)(red, yellow, blue, &color);
+#else
+    return FastRybColorToRgb(red, yellow, blue, color);
+#endif
+}
+
 } // namespace detail
 
 std::size_t RybColorsToRgb(std::span<const RybAmounts> amounts, std::span<TColor> colors,

@@ -195,7 +195,7 @@ TColor RybColorToRgb(double red, double yellow, double blue) {
     detail::Pin(yellow);
     detail::Pin(blue);
     TColor color = 0;
-    if (!detail::FastRybColorToRgb(red, yellow, blue, color)) {
+    if (!detail::FastRybColorToRgbLanes(red, yellow, blue, color)) {
         color = detail::RybColorToRgbStepByStep(red, yellow, blue);
     }
     detail::Pin(color);

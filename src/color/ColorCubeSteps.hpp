@@ -35,6 +35,9 @@ inline constexpr CornerRgb kCorner[2][2][2] = {
 // some step is unsure (its double result might differ from the extended one, or be an error).
 bool FastRybColorToRgb(double red, double yellow, double blue, TColor& color) noexcept;
 
+// The same run with the processor's vectors where it has them, the same answers.
+bool FastRybColorToRgbLanes(double red, double yellow, double blue, TColor& color) noexcept;
+
 // A batch colour the fast run leaves to the step-by-step run; never returned to a caller.
 inline constexpr auto kUnsure = static_cast<ColorError>(0xFF);
 

@@ -299,9 +299,10 @@ TEST(ColorCubeDifferential, TwoDecimalGridOfTheCubeMatchesReference) {
     }
 }
 
-// The batch against one call per colour: random lengths (the vector width's multiples, their
-// neighbours and the empty batch), random start positions in the buffers, errors mixed in.
-void ExpectBatchMatchesOneCallPerColour(int rounds) {
+// The batch and one call per colour against the steps with the 64-bit significand alone (no
+// fast run): random lengths (the vector widths' multiples, their neighbours and the empty
+// batch), random start positions in the buffers, errors mixed in.
+void ExpectBatchAndSingleCallMatchTheSteps(int rounds) {
     std::mt19937_64 rng(1215);
     constexpr std::size_t kMaxLength = 70;
     constexpr std::size_t kMaxOffset = 9;
@@ -329,7 +330,14 @@ void ExpectBatchMatchesOneCallPerColour(int rounds) {
         std::size_t expectedFailed = 0;
         for (std::size_t i = 0; i < length; ++i) {
             const RybAmounts& a = amounts[in + i];
-            const Result expected = Model(a.red, a.yellow, a.blue);
+            const Result expected = Model(a.red, a.yellow, a.blue, detail::RybColorToRgbStepByStep);
+            if (const Result single = Model(a.red, a.yellow, a.blue); !(single == expected)) {
+                ++mismatches;
+                ADD_FAILURE() << Describe(a.red, a.yellow, a.blue) << ": single call 0x" << std::hex
+                              << single.color << " outcome " << static_cast<int>(single.outcome)
+                              << ", steps 0x" << expected.color << " outcome "
+                              << static_cast<int>(expected.outcome);
+            }
             const ColorError expectedError =
                 expected.outcome == Outcome::Overflow    ? ColorError::Overflow
                 : expected.outcome == Outcome::InvalidOp ? ColorError::InvalidOp
@@ -339,8 +347,8 @@ void ExpectBatchMatchesOneCallPerColour(int rounds) {
                 ++mismatches;
                 ADD_FAILURE() << Describe(a.red, a.yellow, a.blue) << " at " << i << " of "
                               << length << ": batch color 0x" << std::hex << colors[out + i]
-                              << " error " << static_cast<int>(errors[out + i])
-                              << ", single call 0x" << expected.color << " outcome "
+                              << " error " << static_cast<int>(errors[out + i]) << ", steps 0x"
+                              << expected.color << " outcome "
                               << static_cast<int>(expected.outcome);
             }
         }
@@ -354,18 +362,18 @@ void ExpectBatchMatchesOneCallPerColour(int rounds) {
     }
 }
 
-TEST(ColorCubeDifferential, BatchMatchesOneCallPerColour) {
-    ExpectBatchMatchesOneCallPerColour(20'000);
+TEST(ColorCubeDifferential, BatchAndSingleCallMatchTheSteps) {
+    ExpectBatchAndSingleCallMatchTheSteps(20'000);
 }
 
 #if PIGMAVEL_HAVE_HIGHWAY
 // The same on every vector unit this processor has and the build compiled for, down to the
-// portable one, not only on the widest that the batch picks by itself.
-TEST(ColorCubeDifferential, BatchMatchesOneCallPerColourOnEveryVectorUnit) {
+// portable one, not only on the widest that the batch and the single call pick by themselves.
+TEST(ColorCubeDifferential, BatchAndSingleCallMatchTheStepsOnEveryVectorUnit) {
     for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
         SCOPED_TRACE(hwy::TargetName(target));
         hwy::SetSupportedTargetsForTest(target);
-        ExpectBatchMatchesOneCallPerColour(3'000);
+        ExpectBatchAndSingleCallMatchTheSteps(3'000);
     }
     hwy::SetSupportedTargetsForTest(0);
 }

@@ -3,6 +3,7 @@
 
 #include "../support/HostileFloatEnvironment.hpp"
 
+#include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,29 @@ TEST_P(ColorCubeEnvironment, RybColorToRgbIsUnaffectedAndRestoresTheEnvironment)
         mismatches += observed.outcome != expected || observed.after != observed.before;
         ASSERT_LT(mismatches, 10) << "stopping after ten mismatches";
     }
+}
+
+// The whole table of amounts as one batch: the colours and errors of the default environment,
+// and the caller's environment back as it was.
+TEST_P(ColorCubeEnvironment, BatchIsUnaffectedAndRestoresTheEnvironment) {
+    const HostileEnvironment& environment = GetParam();
+    std::vector<RybAmounts> amounts;
+    for (const auto& a : AmountCases()) {
+        amounts.push_back({a.red, a.yellow, a.blue});
+    }
+    std::vector<TColor> colors(amounts.size());
+    std::vector<ColorError> errors(amounts.size());
+    std::vector<TColor> expectedColors(amounts.size());
+    std::vector<ColorError> expectedErrors(amounts.size());
+    const Outcome expected = RunUnder(kHostileEnvironments[0], [&] {
+                                 return RybColorsToRgb(amounts, expectedColors, expectedErrors);
+                             }).outcome;
+    const auto observed =
+        RunUnder(environment, [&] { return RybColorsToRgb(amounts, colors, errors); });
+    EXPECT_EQ(observed.outcome, expected);
+    EXPECT_EQ(observed.after, observed.before);
+    EXPECT_EQ(colors, expectedColors);
+    EXPECT_EQ(errors, expectedErrors);
 }
 
 TEST_P(ColorCubeEnvironment, CubicInterpolateIsUnaffectedAndRestoresTheEnvironment) {
