@@ -201,6 +201,7 @@ std::size_t FastColors(const RybAmounts* amounts, std::size_t count, TColor* col
     return unsureBlocks;
 }
 
+#if HWY_MAX_BYTES >= 32 && !HWY_HAVE_SCALABLE
 // The corners of the table along blue for one colour with four lanes, (red, yellow) = (0,0),
 // (0,1), (1,0), (1,1): the value at blue 0 and the difference to the value at blue 1, exact.
 struct BlueCorners {
@@ -220,6 +221,7 @@ constexpr BlueCorners MakeBlueCorners() {
     return corners;
 }
 alignas(32) constexpr BlueCorners kBlueCorners = MakeBlueCorners();
+#endif
 
 // The fast run of one colour, its channels and corners side by side in four lanes: the twelve
 // interpolations along blue in three vectors (one per channel), the six along yellow in two,
