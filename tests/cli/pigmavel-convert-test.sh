@@ -130,6 +130,12 @@ expect "--to-ryb then --" 0 "1 0.5 0 exact$nl" "" "" -- --to-ryb -- 255 64 0
 "$program" --help >"$work/out" 2>&1
 sed -n '/^Options:/,/^$/p' "$work/out" | grep -q -- '--to-ryb' || fail "--help: --to-ryb is not among the options"
 
+# A read error (a directory as standard input) is named, with status 1.
+"$program" </ >"$work/out" 2>"$work/err"
+status=$?
+[[ $status == 1 && $(cat "$work/err") == "pigmavel-convert: cannot read the input" ]] ||
+    fail "read error: status $status, stderr [$(cat "$work/err")]"
+
 # Out of memory: a line larger than the address space allows. The answers before it stay, the
 # reason is named, and the status is 1. (Skipped where the program cannot start under the
 # limit, as with AddressSanitizer, which reserves terabytes of address space.)
