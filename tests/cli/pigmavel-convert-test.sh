@@ -139,7 +139,7 @@ status=$?
 # Out of memory: a line larger than the address space allows. The answers before it stay, the
 # reason is named, and the status is 1. (Skipped where the program cannot start under the
 # limit, as with AddressSanitizer, which reserves terabytes of address space.)
-if (ulimit -v 200000 && "$program" 0 0 0 >/dev/null 2>&1); then
+if { (ulimit -v 200000 && "$program" 0 0 0 >/dev/null 2>&1); } 2>/dev/null; then
     { printf '0.5\t0.5\t0.5\n'; head -c 400000000 /dev/zero | tr '\0' ' '; printf '0\t0\t0\n'; } |
         (ulimit -v 200000 && timeout 60 "$program") >"$work/out" 2>"$work/err"
     status=$?
@@ -153,7 +153,7 @@ fi
 
 # A 50 MB line of 25 million fields, in both directions, within about twice its size in
 # address space: fields are counted, not stored.
-if (ulimit -v 110000 && "$program" 0 0 0 >/dev/null 2>&1); then
+if { (ulimit -v 110000 && "$program" 0 0 0 >/dev/null 2>&1); } 2>/dev/null; then
     yes 1 | head -c 50000000 | tr '\n' ' ' >"$work/fields"
     for direction in "" --to-ryb; do
         (ulimit -v 110000 && timeout 60 "$program" $direction) <"$work/fields" >"$work/out" 2>/dev/null
