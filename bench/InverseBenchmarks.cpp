@@ -1,12 +1,17 @@
 #include "RatioReporter.hpp"
 
 #include "color/ColorCube.hpp"
-#include "inverse/NearestReachable.hpp"
+#include "inverse/Cielab.hpp"
+#include "inverse/NearestIndex.hpp"
 #include "inverse/RgbToRyb.hpp"
+#include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -72,39 +77,91 @@ void InverseReachable(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// The nearest search; its index is built by the check before the timing starts.
-void InverseUnreachable(benchmark::State& state) {
-    static const std::vector<TColor> colors = Sample(false, 64);
-    if (!Verified(state, colors)) {
-        return;
+// A nearest answer as it must be: its colour has 3-decimal amounts that give it, and its
+// distance is Little CMS's CIEDE2000 between the two colours.
+bool NearestAnswerHolds(TColor color, const pigmavel::TRybAnswer& answer) {
+    if (answer.Exact) { // a colour at the gamut's edge that the table missed
+        return answer.Color == color &&
+               pigmavel::RybColorToRgb(answer.Red, answer.Yellow, answer.Blue) == color;
     }
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(pigmavel::RgbColorToRyb(colors[i++ % colors.size()]));
-    }
-    state.SetItemsProcessed(state.iterations());
+    return answer.Color != color &&
+           pigmavel::RybColorToRgb(answer.Red, answer.Yellow, answer.Blue) == answer.Color &&
+           pigmavel::detail::FindGridAmounts(answer.Color, 3).has_value() &&
+           answer.Distance ==
+               pigmavel::DeltaE2000(pigmavel::RgbToLab(color), pigmavel::RgbToLab(answer.Color));
 }
 
-// Building the nearest search's index: decoding nothing (the table is decoded once), CIELAB
-// for every reachable colour and the bounds of its boxes.
+// The processor time of this thread: on a shared machine a colour's wall-clock time also
+// holds the time other programs had the processor.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return 1e3 * static_cast<double>(now.tv_sec) + 1e-6 * static_cast<double>(now.tv_nsec);
+}
+
+// The nearest search over 2,000 colours drawn (seeded) from outside the reachable-colour
+// table, each timed on its own: the median and the worst in milliseconds of processor time
+// (and of wall-clock time, which holds the machine's other load), and the throughput for the
+// ratio. The index is built before the timing starts; every answer is checked after its
+// timing.
+void InverseUnreachable(benchmark::State& state) {
+    static const std::vector<TColor> colors = Sample(false, 2000);
+    static_cast<void>(pigmavel::detail::SharedNearestIndex());
+    std::vector<double> millis(colors.size());
+    std::vector<double> wallMillis(colors.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            const double cpuStart = ThreadMilliseconds();
+            const auto start = std::chrono::steady_clock::now();
+            const pigmavel::TRybAnswer answer = pigmavel::RgbColorToRyb(colors[i]);
+            const auto end = std::chrono::steady_clock::now();
+            millis[i] = ThreadMilliseconds() - cpuStart;
+            wallMillis[i] = std::chrono::duration<double, std::milli>(end - start).count();
+            state.PauseTiming();
+            const bool holds = NearestAnswerHolds(colors[i], answer);
+            state.ResumeTiming();
+            if (!holds) {
+                state.SkipWithError(("wrong answer for " + std::to_string(colors[i])).c_str());
+                return;
+            }
+        }
+    }
+    std::sort(millis.begin(), millis.end());
+    std::sort(wallMillis.begin(), wallMillis.end());
+    state.counters["median_ms"] = millis[millis.size() / 2];
+    state.counters["worst_ms"] = millis.back();
+    state.counters["median_wall_ms"] = wallMillis[wallMillis.size() / 2];
+    state.counters["worst_wall_ms"] = wallMillis.back();
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(colors.size()));
+}
+
+// Building the nearest search's index: CIELAB for every reachable colour by the search's own
+// formula and the bounds of its boxes (the tables are decoded once, before).
 void NearestIndexBuild(benchmark::State& state) {
     static_cast<void>(pigmavel::gamut::ReachableColors());
+    static_cast<void>(pigmavel::gamut::FinerOnlyColors());
+    static_cast<void>(pigmavel::detail::SharedLabFormula());
     for (auto _ : state) {
-        const pigmavel::detail::NearestReachableIndex index;
-        benchmark::DoNotOptimize(index.CandidateCount());
+        const pigmavel::detail::NearestIndex index;
+        benchmark::DoNotOptimize(
+            index.CandidateCount(pigmavel::detail::NearestIndex::Candidates::ThreeDecimals));
     }
     state.SetItemsProcessed(state.iterations());
 }
 
 BENCHMARK(ForwardConversion);
 BENCHMARK(InverseReachable);
-BENCHMARK(InverseUnreachable)->Unit(benchmark::kMillisecond);
-BENCHMARK(NearestIndexBuild)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(InverseUnreachable)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(NearestIndexBuild)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     return pigmavel::bench::RunWithRatios(
         argc, argv,
-        {{"InverseReachable", "ForwardConversion"}, {"InverseUnreachable", "ForwardConversion"}});
+        {{"InverseReachable", "ForwardConversion"},
+         {"InverseUnreachable/iterations:1", "ForwardConversion"}},
+        {{"InverseUnreachable/iterations:1", "median_ms", "ForwardConversion"},
+         {"InverseUnreachable/iterations:1", "worst_ms", "ForwardConversion"},
+         {"NearestIndexBuild/iterations:3", "", "ForwardConversion"}});
 }

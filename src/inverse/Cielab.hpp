@@ -28,4 +28,29 @@ void RgbToLab(std::span<const TColor> colors, std::span<TLab> labs);
 // About 1 is a just noticeable difference.
 double DeltaE2000(const TLab& first, const TLab& second);
 
+namespace detail {
+
+// RgbToLab in plain double arithmetic, for searches that convert thousands of colours per
+// answer: the sRGB curve from its formula, and the matrix to XYZ under D65 as Little CMS's own
+// transform gives it for the three primaries (the whole pipeline is linear after the curve).
+// Little CMS carries single precision through its pipeline, so the two differ in the last
+// digits: by at most kTolerance in each of L, a, b (the tests check all 2^24
+// colours). Thread-safe once built.
+class LabFormula {
+public:
+    static constexpr double kTolerance = 1e-4;
+
+    LabFormula();
+    [[nodiscard]] TLab operator()(TColor color) const noexcept;
+
+private:
+    double linear_[256];
+    double matrix_[3][3]; // [X, Y, Z][red, green, blue], each row divided by the white's X, Y, Z
+};
+
+// The formula, built on first use and kept for the process.
+const LabFormula& SharedLabFormula();
+
+} // namespace detail
+
 } // namespace pigmavel

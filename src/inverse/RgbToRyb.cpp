@@ -5,7 +5,6 @@
 #include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
 
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -40,21 +39,14 @@ TRybAnswer RgbColorToRyb(TColor color, int decimals) {
         return AnswerOf(*k, decimals, color);
     }
     // The nearest colour with grid amounts; the asked colour itself has none.
-    std::optional<detail::GridAmounts> found;
-    const auto hasGridAmounts = [&](TColor candidate) {
-        if (candidate == color) {
-            return false;
-        }
-        const auto k = detail::FindGridAmounts(candidate, decimals);
-        if (k) {
-            found = k;
-        }
-        return k.has_value();
-    };
-    TColor nearest = 0;
-    double distance = 0.0;
-    if (detail::NearestIndex().Nearest(color, hasGridAmounts, nearest, distance)) {
-        return AnswerOf(*found, decimals, color);
+    if (const auto nearest = detail::Nearest(color, decimals)) {
+        TRybAnswer answer;
+        answer.Red = detail::GridAmount(nearest->amounts[0], decimals);
+        answer.Yellow = detail::GridAmount(nearest->amounts[1], decimals);
+        answer.Blue = detail::GridAmount(nearest->amounts[2], decimals);
+        answer.Color = nearest->color;
+        answer.Distance = nearest->distance;
+        return answer;
     }
     // Not met in practice: the grid amounts nearest to the solver's weights, with whatever
     // colour they give.

@@ -1,5 +1,5 @@
 #include "inverse/Cielab.hpp"
-#include "inverse/NearestReachable.hpp"
+#include "inverse/DeltaEBounds.hpp"
 
 #include <gtest/gtest.h>
 

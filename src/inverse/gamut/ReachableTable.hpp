@@ -8,4 +8,9 @@ namespace pigmavel::gamut {
 // this file (reachable.pgr, compiled into the library). Decoded on first use, once, thread-safe.
 const ReachableSet& ReachableColors();
 
+// The colours of ReachableColors() that have no amounts with 3 decimals (the solver finds none,
+// FindGridAmounts(colour, 3)), as written by the generator beside this file (finer-only.pgr).
+// Decoded on first use, once, thread-safe.
+const ReachableSet& FinerOnlyColors();
+
 } // namespace pigmavel::gamut

@@ -1,0 +1,592 @@
+#include "inverse/DeltaEBounds.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace pigmavel::detail {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegree = kPi / 180.0;
+
+// How far a bound may move when the CIELAB values it reads are rounded to single precision
+// (a few 1e-6 each, CIEDE2000 changing by less than 2 per unit of them), with room to spare.
+constexpr double kSlack = 1e-4;
+
+// How far LabFormula's values may be from Little CMS's.
+constexpr double kTolerance = LabFormula::kTolerance;
+
+double HueDegrees(double b, double a) {
+    const double h = std::atan2(b, a) / kDegree;
+    return h < 0.0 ? h + 360.0 : h;
+}
+
+// The stretch G of a in CIEDE2000 at mean chroma C: (1 - sqrt(C^7 / (C^7 + 25^7))) / 2.
+double Stretch(double meanChroma) {
+    const double c2 = meanChroma * meanChroma;
+    const double c7 = c2 * c2 * c2 * meanChroma;
+    return 0.5 * (1.0 - std::sqrt(c7 / (c7 + 6103515625.0)));
+}
+
+// The counter-clockwise distance from angle `from` to angle `to`, in [0, 360).
+double Ahead(double from, double to) {
+    const double d = std::fmod(to - from, 360.0);
+    return d < 0.0 ? d + 360.0 : d;
+}
+
+// The smallest x^2 + y^2 - r x y over x >= x0 >= 0, y >= y0 >= 0 (r < 2). The form is convex,
+// so the least value is at the corner or at the least point of one of the two edges.
+double QuadraticFloor(double x0, double y0, double r) {
+    const auto form = [r](double x, double y) { return x * x + y * y - r * x * y; };
+    return std::min(
+        {form(x0, y0), form(x0, std::max(y0, 0.5 * r * x0)), form(std::max(x0, 0.5 * r * y0), y0)});
+}
+
+// RC = 2 sqrt(C^7 / (C^7 + 25^7)) at mean chroma C.
+double RotationWeight(double meanChroma) {
+    const double c2 = meanChroma * meanChroma;
+    const double c7 = c2 * c2 * c2 * meanChroma;
+    return 2.0 * std::sqrt(c7 / (c7 + 6103515625.0));
+}
+
+// An arc of hues in degrees: from `start` counter-clockwise over `width` (360: any hue).
+struct Arc {
+    double start;
+    double width;
+};
+
+// The shortest arc holding both arcs.
+Arc Hull(const Arc& one, const Arc& two) {
+    if (one.width >= 360.0 || two.width >= 360.0) {
+        return Arc{0.0, 360.0};
+    }
+    const double fromOne = std::max(one.width, Ahead(one.start, two.start) + two.width);
+    const double fromTwo = std::max(two.width, Ahead(two.start, one.start) + one.width);
+    return fromOne <= fromTwo ? Arc{one.start, fromOne} : Arc{two.start, fromTwo};
+}
+
+// Where CIEDE2000's mean hue can lie for a hue h1 in the first arc and h2 in the second,
+// with the sign of the hue step: the mean is h1 + d / 2, d the step from h1 to h2 the
+// shorter way round, in (-180, 180]. The steps h2 - h1 (mod 360) fill an arc of width
+// w1 + w2 from the step between the first's end and the second's start; where that arc
+// crosses 180 the shorter way changes side, so the pairs split into pieces, each
+// with one sign of d and its means between those of its own starts and ends. Little CMS puts
+// the change at 180.000001 and rounds its hues, so the pieces overlap by kEdge there. A
+// piece of sign 0 may hold either sign (arcs too wide to split: any mean).
+struct MeanPiece {
+    Arc mean;
+    int sign; // of the hue step from the first arc's hue to the second's: 1, -1 or 0
+};
+struct MeanPieces {
+    MeanPiece piece[7];
+    int count = 0;
+};
+
+MeanPieces MeanHues(const Arc& one, const Arc& two) {
+    MeanPieces out;
+    constexpr double kEdge = 1e-5;
+    if (one.width + two.width >= 180.0) {
+        // Steps of either sign: h1 + d / 2 lies within 90 degrees after the first arc for a
+        // positive step, within 90 before it for a negative one, and at 90 either side for a
+        // step of 180 (whichever sign Little CMS gives it).
+        if (one.width >= 180.0) {
+            out.piece[out.count++] = MeanPiece{Arc{0.0, 360.0}, 0};
+            return out;
+        }
+        const auto arc = [](double start, double width) {
+            return Arc{std::fmod(start + 720.0, 360.0), width};
+        };
+        out.piece[out.count++] = MeanPiece{arc(one.start - kEdge, one.width + 90.0 + kEdge), 1};
+        out.piece[out.count++] = MeanPiece{arc(one.start - 90.0, one.width + 90.0 + kEdge), -1};
+        out.piece[out.count++] =
+            MeanPiece{arc(one.start + 90.0 - kEdge, one.width + 2.0 * kEdge), 0};
+        out.piece[out.count++] =
+            MeanPiece{arc(one.start - 90.0 - kEdge, one.width + 2.0 * kEdge), 0};
+        return out;
+    }
+    const double oneEnd = one.start + one.width;
+    const double low = Ahead(oneEnd, two.start); // in [0, 360)
+    const double high = low + one.width + two.width;
+    // Steps in [from, to] (of low..high, below 540), taken as d = step - shift.
+    const auto add = [&](double from, double to, double shift, int sign) {
+        from = std::max(from, low);
+        to = std::min(to, high);
+        if (from > to) {
+            return;
+        }
+        // Means of the pairs: h1 + d / 2 over the piece's steps, and (h1 + h2) / 2 over the
+        // two arcs unwrapped the piece's way; both hold, so their overlap does.
+        const double secondStart = oneEnd + low - shift;
+        const double lowMean =
+            std::max(0.5 * (one.start + secondStart), one.start + 0.5 * (from - shift));
+        const double highMean =
+            std::min(0.5 * (oneEnd + secondStart + two.width), oneEnd + 0.5 * (to - shift));
+        const double start = std::fmod(lowMean + 720.0, 360.0);
+        out.piece[out.count++] = MeanPiece{Arc{start, std::max(0.0, highMean - lowMean)}, sign};
+    };
+    add(0.0, 180.0 + kEdge, 0.0, 1);
+    add(180.0 - kEdge, 360.0 + kEdge, 360.0, -1);
+    add(360.0 - kEdge, 540.0, 360.0, 1);
+    // At the change itself Little CMS may pair the mean of one side with the sign of the other.
+    add(180.0 - kEdge, 180.0 + kEdge, 0.0, 0);
+    add(180.0 - kEdge, 180.0 + kEdge, 360.0, 0);
+    add(540.0 - kEdge, 540.0, 360.0, 0);
+    add(540.0 - kEdge, 540.0, 720.0, 0);
+    return out;
+}
+
+// The widest mean-hue arc of the pieces, for callers that do not tell the signs apart.
+Arc MeanHue(const Arc& one, const Arc& two) {
+    const MeanPieces pieces = MeanHues(one, two);
+    Arc hull = pieces.piece[0].mean;
+    for (int i = 1; i < pieces.count; ++i) {
+        hull = Hull(hull, pieces.piece[i].mean);
+    }
+    return hull;
+}
+
+// The hue of (stretch * a, b) for every stretch from 1 to 1.5: the stretch turns the hue
+// toward the a axis, less than 90 degrees, so the two ends bound it.
+Arc StretchedHue(double a, double b) {
+    if (a == 0.0 && b == 0.0) {
+        return Arc{0.0, 360.0};
+    }
+    const double h1 = HueDegrees(b, a);
+    const double h2 = HueDegrees(b, 1.5 * a);
+    return Ahead(h1, h2) <= 180.0 ? Arc{h1, Ahead(h1, h2)} : Arc{h2, Ahead(h2, h1)};
+}
+
+// The largest weight T of the hue difference over a range of mean hues, and the largest
+// |sin(2 dTheta)|, dTheta = 30 exp(-((h - 275) / 25)^2) degrees, that sets RT. Both from
+// tables by whole degrees: T's slope is below 0.043 per degree, so its samples every tenth of
+// a degree plus 0.003 bound it over each degree; dTheta falls with the distance from 275, so
+// the whole degrees below the distance bound it.
+class HueWeights {
+public:
+    HueWeights() {
+        for (int degree = 0; degree < 360; ++degree) {
+            double top = 0.0;
+            for (int tenth = 0; tenth <= 10; ++tenth) {
+                const double h = (degree + 0.1 * tenth) * kDegree;
+                const double t = 1.0 - 0.17 * std::cos(h - 30.0 * kDegree) +
+                                 0.24 * std::cos(2.0 * h) +
+                                 0.32 * std::cos(3.0 * h + 6.0 * kDegree) -
+                                 0.20 * std::cos(4.0 * h - 63.0 * kDegree);
+                top = std::max(top, t);
+            }
+            topT_[0][static_cast<std::size_t>(degree)] = top + 0.003;
+            topT_[0][static_cast<std::size_t>(degree) + 360] = top + 0.003;
+        }
+        for (std::size_t level = 1; level < kLevels; ++level) {
+            const std::size_t half = std::size_t{1} << (level - 1);
+            for (std::size_t i = 0; i + 2 * half <= 720; ++i) {
+                topT_[level][i] = std::max(topT_[level - 1][i], topT_[level - 1][i + half]);
+            }
+        }
+        for (std::size_t d = 0; d <= 180; ++d) {
+            const double x = static_cast<double>(d) / 25.0;
+            rotation_[d] = std::sin(2.0 * 30.0 * std::exp(-x * x) * kDegree);
+        }
+    }
+
+    double TopT(const Arc& arc) const {
+        if (arc.width >= 180.0) {
+            return kTopT;
+        }
+        const auto first = static_cast<std::size_t>(arc.start); // start in [0, 360)
+        const std::size_t last = static_cast<std::size_t>(arc.start + arc.width); // < 540
+        std::size_t level = 0;
+        while ((std::size_t{2} << level) <= last - first + 1) {
+            ++level;
+        }
+        return std::max(topT_[level][first], topT_[level][last + 1 - (std::size_t{1} << level)]);
+    }
+
+    double RotationSine(const Arc& arc) const {
+        if (arc.width >= 180.0) {
+            return rotation_[0];
+        }
+        double distance = 0.0;
+        if (Ahead(arc.start, 275.0) > arc.width) {
+            distance = std::min(Ahead(arc.start + arc.width, 275.0), Ahead(275.0, arc.start));
+        }
+        return rotation_[static_cast<std::size_t>(std::min(distance, 180.0))];
+    }
+
+private:
+    static constexpr double kTopT = 1.58; // T is at most 1.5725
+    static constexpr std::size_t kLevels = 10;
+    double topT_[kLevels][720] = {};
+    double rotation_[181] = {};
+};
+
+const HueWeights& Weights() {
+    static const HueWeights weights;
+    return weights;
+}
+
+// A lower bound on CIEDE2000 between two CIELAB values, cheaper than the difference itself:
+// every term but T and RT exactly (dH'^2 is the (a', b') distance squared less dC'^2, so no
+// angle is needed), T and |RT| at their largest over the mean hues the two stretched-hue arcs
+// allow, and RT only where it can lower the sum.
+double PairBound(const TLab& one, double oneChroma, const TLab& two, double twoChroma,
+                 const HueWeightBounds& weights) {
+    const double dL = two.L - one.L;
+    const double meanL = 0.5 * (one.L + two.L) - 50.0;
+    const double sl = 1.0 + 0.015 * meanL * meanL / std::sqrt(20.0 + meanL * meanL);
+    const double g = Stretch(0.5 * (oneChroma + twoChroma));
+    const double a1 = (1.0 + g) * one.a;
+    const double a2 = (1.0 + g) * two.a;
+    const double c1 = std::sqrt(a1 * a1 + one.b * one.b);
+    const double c2 = std::sqrt(a2 * a2 + two.b * two.b);
+    const double dC = std::fabs(c2 - c1);
+    const double spread = (a2 - a1) * (a2 - a1) + (two.b - one.b) * (two.b - one.b);
+    const double dH = std::sqrt(std::max(0.0, spread - dC * dC));
+    const double meanC = 0.5 * (c1 + c2);
+    const double sc = 1.0 + 0.045 * meanC;
+    const double sh = 1.0 + 0.015 * meanC * weights.topT;
+    // RT is never positive, so RT x y only lowers the sum when dC' and dH' share a sign; dH'
+    // has the sign of the hue step from one to two, which is that of the cross product, except
+    // for hues a hair from opposite, where Little CMS's rounding can give either.
+    const double cross = a1 * two.b - one.b * a2;
+    const double unsure = 1e-7 * c1 * c2;
+    double rotationSine = 0.0;
+    if (std::fabs(cross) <= unsure) {
+        rotationSine = std::max(weights.rotationPositive, weights.rotationNegative);
+    } else if (cross > 0.0 && c2 > c1) {
+        rotationSine = weights.rotationPositive;
+    } else if (cross < 0.0 && c2 < c1) {
+        rotationSine = weights.rotationNegative;
+    }
+    const double rotation = RotationWeight(meanC) * rotationSine;
+    const double bound2 = (dL / sl) * (dL / sl) + QuadraticFloor(dC / sc, dH / sh, rotation);
+    return std::sqrt(bound2) * (1.0 - 1e-9) - 1e-9;
+}
+
+// The hues of a box's values with a stretched by any factor from 1 to 1 + highG: the hue of
+// (s a, b) turns by |d/ds atan2(b, s a)| = |a b| / (s^2 a^2 + b^2) <= 1 / 2 radians per unit
+// of s, so by at most highG / 2 radians either way from the box's own arc.
+Arc StretchedArc(const LchBox& box, double highG) {
+    const double turn = 0.5 * highG / kDegree + 1e-9;
+    if (box.hueWidth + 2.0 * turn >= 360.0) {
+        return Arc{0.0, 360.0};
+    }
+    return Arc{std::fmod(box.hueStart - turn + 360.0, 360.0), box.hueWidth + 2.0 * turn};
+}
+
+// The hue of the target's (stretch * a, b) for every stretch from 1 + lowG to 1 + highG.
+Arc HueBetween(const TLab& target, double lowG, double highG) {
+    const double h1 = HueDegrees(target.b, (1.0 + lowG) * target.a);
+    const double h2 = HueDegrees(target.b, (1.0 + highG) * target.a);
+    return Ahead(h1, h2) <= 180.0 ? Arc{h1, Ahead(h1, h2)} : Arc{h2, Ahead(h2, h1)};
+}
+
+// The shortest arc holding every angle: the complement of the widest gap between neighbours.
+void CoveringArc(std::vector<double>& angles, double& start, double& width) {
+    std::sort(angles.begin(), angles.end());
+    double widestGap = 360.0 - angles.back() + angles.front();
+    start = angles.front();
+    for (std::size_t i = 1; i < angles.size(); ++i) {
+        const double gap = angles[i] - angles[i - 1];
+        if (gap > widestGap) {
+            widestGap = gap;
+            start = angles[i];
+        }
+    }
+    width = 360.0 - widestGap;
+}
+
+double Seventh(double c) {
+    const double c2 = c * c;
+    return c2 * c2 * c2 * c;
+}
+
+// The squared CIEDE2000 from its differences and means (kL = kC = kH = 1), the mean hue in
+// degrees.
+double Squared(double dL, double dC, double dH, double meanL, double meanC, double meanHue) {
+    const double h = meanHue * kDegree;
+    const double t = 1.0 - 0.17 * std::cos(h - 30.0 * kDegree) + 0.24 * std::cos(2.0 * h) +
+                     0.32 * std::cos(3.0 * h + 6.0 * kDegree) -
+                     0.20 * std::cos(4.0 * h - 63.0 * kDegree);
+    const double l50 = (meanL - 50.0) * (meanL - 50.0);
+    const double sl = 1.0 + 0.015 * l50 / std::sqrt(20.0 + l50);
+    const double sc = 1.0 + 0.045 * meanC;
+    const double sh = 1.0 + 0.015 * meanC * t;
+    const double x = (meanHue - 275.0) / 25.0;
+    const double rotation = 30.0 * std::exp(-x * x) * kDegree;
+    const double c7 = Seventh(meanC);
+    const double rt = -std::sin(2.0 * rotation) * 2.0 * std::sqrt(c7 / (c7 + 6103515625.0));
+    const double l = dL / sl;
+    const double c = dC / sc;
+    const double hh = dH / sh;
+    return l * l + c * c + hh * hh + rt * c * hh;
+}
+
+// The range with every angle computed: for hues a hair from opposite, where the bisector of
+// the two hue directions is too short to trust.
+DistanceRange RangeWithAngles(const TLab& target, const TLab& candidate) {
+    const double c1 = std::sqrt(target.a * target.a + target.b * target.b);
+    const double c2 = std::sqrt(candidate.a * candidate.a + candidate.b * candidate.b);
+    const double meanC7 = Seventh(0.5 * (c1 + c2));
+    const double g = 0.5 * (1.0 - std::sqrt(meanC7 / (meanC7 + 6103515625.0)));
+    const double a1 = (1.0 + g) * target.a;
+    const double a2 = (1.0 + g) * candidate.a;
+    const double cp1 = std::sqrt(a1 * a1 + target.b * target.b);
+    const double cp2 = std::sqrt(a2 * a2 + candidate.b * candidate.b);
+    const double h1 = HueDegrees(target.b, a1);
+    const double h2 = HueDegrees(candidate.b, a2);
+    const double step = h2 - h1;
+    const double dL = candidate.L - target.L;
+    const double dC = cp2 - cp1;
+    const double meanL = 0.5 * (target.L + candidate.L);
+    const double meanC = 0.5 * (cp1 + cp2);
+    const double chord = 2.0 * std::sqrt(cp1 * cp2);
+
+    // The hue step on the shorter way round, and the mean hue halfway along it.
+    const auto squared = [&](double hueStep, double meanHue) {
+        return Squared(dL, dC, chord * std::sin(0.5 * hueStep * kDegree), meanL, meanC, meanHue);
+    };
+    const double shorter = step > 180.0 ? step - 360.0 : (step < -180.0 ? step + 360.0 : step);
+    double mean = h1 + 0.5 * shorter;
+    mean = mean < 0.0 ? mean + 360.0 : (mean >= 360.0 ? mean - 360.0 : mean);
+    double low = squared(shorter, mean);
+    double high = low;
+
+    // Within the candidate's possible turn (kTolerance / C2 radians, doubled) of opposite
+    // hues, the other way round and the other mean count too.
+    const double turn = 2.0 * kTolerance / (cp2 * kDegree) + 1e-5;
+    if (std::fabs(std::fabs(step) - 180.0) <= turn) {
+        const double other = shorter > 0.0 ? shorter - 360.0 : shorter + 360.0;
+        const double otherMean = mean < 180.0 ? mean + 180.0 : mean - 180.0;
+        for (const double value :
+             {squared(other, otherMean), squared(shorter, otherMean), squared(other, mean)}) {
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
+    }
+    return DistanceRange{std::sqrt(std::max(0.0, low)) - kFormulaMargin,
+                         std::sqrt(std::max(0.0, high)) + kFormulaMargin};
+}
+
+} // namespace
+
+double PairLowerBound(const TLab& one, const TLab& two) {
+    const Arc meanHue = MeanHue(StretchedHue(one.a, one.b), StretchedHue(two.a, two.b));
+    const HueWeights& weights = Weights();
+    const double rotationSine = weights.RotationSine(meanHue);
+    return PairBound(one, std::hypot(one.a, one.b), two, std::hypot(two.a, two.b),
+                     HueWeightBounds{weights.TopT(meanHue), rotationSine, rotationSine});
+}
+
+HueWeightBounds WeightBoundsOf(const TLab& target, const LchBox& box) {
+    const HueWeights& weights = Weights();
+    const double chroma = std::hypot(target.a, target.b);
+    if (chroma == 0.0) {
+        const double rotationSine = weights.RotationSine(Arc{0.0, 360.0});
+        return HueWeightBounds{weights.TopT(Arc{0.0, 360.0}), rotationSine, rotationSine};
+    }
+    const double highG = Stretch(0.5 * (chroma + box.lowC));
+    const double lowG = Stretch(0.5 * (chroma + box.highC));
+    const MeanPieces pieces = MeanHues(HueBetween(target, lowG, highG), StretchedArc(box, highG));
+    HueWeightBounds bounds{0.0, 0.0, 0.0};
+    for (int i = 0; i < pieces.count; ++i) {
+        const MeanPiece& piece = pieces.piece[i];
+        bounds.topT = std::max(bounds.topT, weights.TopT(piece.mean));
+        const double rotationSine = weights.RotationSine(piece.mean);
+        if (piece.sign >= 0) {
+            bounds.rotationPositive = std::max(bounds.rotationPositive, rotationSine);
+        }
+        if (piece.sign <= 0) {
+            bounds.rotationNegative = std::max(bounds.rotationNegative, rotationSine);
+        }
+    }
+    return bounds;
+}
+
+double PairLowerBound(const TLab& target, const TLab& value, const HueWeightBounds& weights) {
+    return PairBound(target, std::hypot(target.a, target.b), value, std::hypot(value.a, value.b),
+                     weights);
+}
+
+LchBox BoundsOf(std::span<const TLab> labs) {
+    LchBox box{std::numeric_limits<double>::max(),
+               std::numeric_limits<double>::lowest(),
+               std::numeric_limits<double>::max(),
+               std::numeric_limits<double>::lowest(),
+               0.0,
+               360.0};
+    std::vector<double> hues;
+    bool grey = false;
+    for (const TLab& lab : labs) {
+        const double chroma = std::hypot(lab.a, lab.b);
+        box.lowL = std::min(box.lowL, lab.L);
+        box.highL = std::max(box.highL, lab.L);
+        box.lowC = std::min(box.lowC, chroma);
+        box.highC = std::max(box.highC, chroma);
+        if (chroma == 0.0) {
+            grey = true;
+        } else {
+            hues.push_back(HueDegrees(lab.b, lab.a));
+        }
+    }
+    if (!grey && !hues.empty()) {
+        CoveringArc(hues, box.hueStart, box.hueWidth);
+    }
+    return box;
+}
+
+LchBox BoundsOf(const LabRange& range) {
+    const double nearA = range.lowA > 0.0 ? range.lowA : (range.highA < 0.0 ? -range.highA : 0.0);
+    const double nearB = range.lowB > 0.0 ? range.lowB : (range.highB < 0.0 ? -range.highB : 0.0);
+    const double farA = std::max(std::fabs(range.lowA), std::fabs(range.highA));
+    const double farB = std::max(std::fabs(range.lowB), std::fabs(range.highB));
+    LchBox box{range.lowL, range.highL, std::hypot(nearA, nearB), std::hypot(farA, farB),
+               0.0,        360.0};
+    // Unless the rectangle holds the origin, it lies in a half-plane through it, and its
+    // corners bound its hues.
+    if (range.lowA <= 0.0 && range.highA >= 0.0 && range.lowB <= 0.0 && range.highB >= 0.0) {
+        return box;
+    }
+    std::vector<double> hues{
+        HueDegrees(range.lowB, range.lowA), HueDegrees(range.lowB, range.highA),
+        HueDegrees(range.highB, range.lowA), HueDegrees(range.highB, range.highA)};
+    CoveringArc(hues, box.hueStart, box.hueWidth);
+    return box;
+}
+
+double LowerBound(const TLab& target, const LchBox& box) {
+    // Lightness: SL grows with the distance of the mean lightness from 50.
+    const double dL = std::max({0.0, box.lowL - target.L, target.L - box.highL});
+    const double meanL1 = 0.5 * (target.L + box.lowL) - 50.0;
+    const double meanL2 = 0.5 * (target.L + box.highL) - 50.0;
+    const double farL = std::max(meanL1 * meanL1, meanL2 * meanL2);
+    const double sl = 1.0 + 0.015 * farL / std::sqrt(20.0 + farL);
+
+    // Chroma after a is stretched by 1 + G, G falling as the mean chroma grows.
+    const double chroma = std::hypot(target.a, target.b);
+    const double highG = Stretch(0.5 * (chroma + box.lowC));
+    const double lowG = Stretch(0.5 * (chroma + box.highC));
+    const double targetLowC = std::hypot((1.0 + lowG) * target.a, target.b);
+    const double targetHighC = std::hypot((1.0 + highG) * target.a, target.b);
+    const double boxLowC = box.lowC;
+    const double boxHighC = (1.0 + highG) * box.highC;
+    const double dC = std::max({0.0, boxLowC - targetHighC, targetLowC - boxHighC});
+    const double meanC = 0.5 * (targetHighC + boxHighC);
+    const double sc = 1.0 + 0.045 * meanC;
+
+    // Hue: the gap between the target's arc (its hue for G from lowG to highG) and the box's;
+    // the two arcs also bound the mean hue, which sets T and RT, piece by piece. RT x y only
+    // lowers the sum where dC' and dH' share a sign: where the chroma ranges do not meet, the
+    // sign of dC' is known, and a piece whose hue step has the other sign gets no rotation.
+    const HueWeights& weights = Weights();
+    double dH = 0.0;
+    MeanPieces pieces;
+    pieces.piece[pieces.count++] = MeanPiece{Arc{0.0, 360.0}, 0};
+    if (chroma > 0.0) {
+        const Arc targetHue = HueBetween(target, lowG, highG);
+        const Arc boxHue = StretchedArc(box, highG);
+        pieces = MeanHues(targetHue, boxHue);
+        if (boxHue.width < 360.0) {
+            const double gapAfterTarget = Ahead(targetHue.start, boxHue.start) - targetHue.width;
+            const double gapAfterBox = Ahead(boxHue.start, targetHue.start) - boxHue.width;
+            double gap = 0.0;
+            if (gapAfterTarget > 0.0 && gapAfterBox > 0.0) {
+                gap = std::min({gapAfterTarget, gapAfterBox, 180.0});
+            }
+            dH = 2.0 * std::sqrt(targetLowC * boxLowC) * std::sin(0.5 * gap * kDegree);
+        }
+    }
+    const int chromaSign = boxLowC > targetHighC ? 1 : (boxHighC < targetLowC ? -1 : 0);
+    double least = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < pieces.count; ++i) {
+        const MeanPiece& piece = pieces.piece[i];
+        const double sh = 1.0 + 0.015 * meanC * weights.TopT(piece.mean);
+        const bool lowers = piece.sign == 0 || chromaSign == 0 || piece.sign == chromaSign;
+        const double rotation =
+            lowers ? RotationWeight(meanC) * weights.RotationSine(piece.mean) : 0.0;
+        least = std::min(least, QuadraticFloor(dC / sc, dH / sh, rotation));
+    }
+
+    const double bound2 = (dL / sl) * (dL / sl) + least;
+    // Little CMS rounds differently from this formula in the last bits, and the box's values
+    // went through single precision; stay safely below.
+    return std::sqrt(bound2) * (1.0 - 1e-9) - kSlack;
+}
+
+DistanceRange DeltaE2000Range(const TLab& target, const TLab& candidate,
+                              const HueWeightBounds& weights, double ceiling) noexcept {
+    const double c1 = std::sqrt(target.a * target.a + target.b * target.b);
+    const double c2 = std::sqrt(candidate.a * candidate.a + candidate.b * candidate.b);
+    const double meanC7 = Seventh(0.5 * (c1 + c2));
+    const double g = 0.5 * (1.0 - std::sqrt(meanC7 / (meanC7 + 6103515625.0)));
+    const double a1 = (1.0 + g) * target.a;
+    const double a2 = (1.0 + g) * candidate.a;
+    const double cp1 = std::sqrt(a1 * a1 + target.b * target.b);
+    const double cp2 = std::sqrt(a2 * a2 + candidate.b * candidate.b);
+    const double dL = candidate.L - target.L;
+    const double meanL = 0.5 * (target.L + candidate.L) - 50.0;
+    const double sl = 1.0 + 0.015 * meanL * meanL / std::sqrt(20.0 + meanL * meanL);
+    const double meanC = 0.5 * (cp1 + cp2);
+    const double sc = 1.0 + 0.045 * meanC;
+    const double l = dL / sl;
+    const double x = (cp2 - cp1) / sc;
+    if (cp1 == 0.0) {
+        // A target with no chroma: no hue term (dH' = 0), so neither T nor RT counts.
+        const double value = std::sqrt(l * l + x * x);
+        return DistanceRange{value - kFormulaMargin, value + kFormulaMargin};
+    }
+    // The hue directions, the cosine and sine of the step between them, and their bisector,
+    // the direction of the mean hue.
+    const double u1 = a1 / cp1;
+    const double v1 = target.b / cp1;
+    const double u2 = a2 / cp2;
+    const double v2 = candidate.b / cp2;
+    const double cosStep = u1 * u2 + v1 * v2;
+    const double sinStep = u1 * v2 - v1 * u2;
+    // Within 0.8 degrees of opposite, the angles decide.
+    if (cosStep < -0.9999) {
+        return RangeWithAngles(target, candidate);
+    }
+    const double halfSine = std::sqrt(std::max(0.0, 0.5 * (1.0 - cosStep)));
+    const double dH = 2.0 * std::sqrt(cp1 * cp2) * (sinStep < 0.0 ? -halfSine : halfSine);
+    const double bisector = std::sqrt((u1 + u2) * (u1 + u2) + (v1 + v2) * (v1 + v2));
+    const double c = (u1 + u2) / bisector; // cos and sin of the mean hue
+    const double s = (v1 + v2) / bisector;
+    // T = 1 - 0.17 cos(h - 30) + 0.24 cos 2h + 0.32 cos(3h + 6) - 0.20 cos(4h - 63).
+    constexpr double kCos30 = 0.86602540378443865;
+    constexpr double kCos6 = 0.99452189536827329;
+    constexpr double kSin6 = 0.10452846326765347;
+    constexpr double kCos63 = 0.45399049973954680;
+    constexpr double kSin63 = 0.89100652418836787;
+    const double cos2 = c * c - s * s;
+    const double sin2 = 2.0 * c * s;
+    const double cos3 = c * (4.0 * c * c - 3.0);
+    const double sin3 = s * (3.0 - 4.0 * s * s);
+    const double cos4 = 2.0 * cos2 * cos2 - 1.0;
+    const double sin4 = 2.0 * sin2 * cos2;
+    const double t = 1.0 - 0.17 * (c * kCos30 + s * 0.5) + 0.24 * cos2 +
+                     0.32 * (cos3 * kCos6 - sin3 * kSin6) - 0.20 * (cos4 * kCos63 + sin4 * kSin63);
+    const double sh = 1.0 + 0.015 * meanC * t;
+    const double y = dH / sh;
+    const double base = l * l + x * x + y * y;
+
+    // RT x y: RT = -RC sin(2 dTheta) lies in [-RC top, 0], top the box's bound for the sign
+    // of the hue step.
+    const double c7 = Seventh(meanC);
+    const double rc = 2.0 * std::sqrt(c7 / (c7 + 6103515625.0));
+    const double top = dH >= 0.0 ? weights.rotationPositive : weights.rotationNegative;
+    const double most = rc * top * x * y; // RT x y lies between -most and 0
+    double low = std::sqrt(std::max(0.0, base - std::max(most, 0.0)));
+    double high = std::sqrt(std::max(0.0, base - std::min(most, 0.0)));
+    if (high - low > 0.01 && low - kFormulaMargin <= ceiling) {
+        const double hue = HueDegrees(s, c);
+        const double z = (hue - 275.0) / 25.0;
+        const double rt = -std::sin(2.0 * 30.0 * std::exp(-z * z) * kDegree) * rc;
+        low = high = std::sqrt(std::max(0.0, base + rt * x * y));
+    }
+    return DistanceRange{low - kFormulaMargin, high + kFormulaMargin};
+}
+
+} // namespace pigmavel::detail

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "color/ColorCube.hpp"
+#include "inverse/Cielab.hpp"
+#include "inverse/DeltaEBounds.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace pigmavel::detail {
+
+// The colours of the reachable-colour table arranged for the nearest search: the RGB cube cut
+// into boxes of 64x64x64 values, each cut into 2x2x2 boxes, down to 4x4x4 values; each box
+// with the range of the CIELAB values of the table's colours in it, and each of 4x4x4 with
+// two masks of 64 bits, its
+// colours in the table and those of them with 3-decimal amounts. All of them, not only those
+// at the gamut's surface, since CIEDE2000 weighs chroma so lightly at high chroma that the
+// nearest can lie inside (magenta's does). About 11 MiB, built in a few tenths of a second.
+class NearestIndex {
+public:
+    // Which colours may be answers.
+    enum class Candidates {
+        ThreeDecimals, // the table's colours with amounts of 3 decimals
+        Table,         // all of the table's colours
+    };
+
+    struct Found {
+        TColor color;
+        double distance; // DeltaE2000(RgbToLab(target), RgbToLab(color))
+    };
+
+    NearestIndex();
+
+    // The colour among `candidates`, other than `target` and taken by `accept` when one is
+    // given, nearest to `target` by DeltaE2000 (Little CMS's); ties go to the smaller TColor.
+    // `accept` is asked only about colours that can still be the answer when they are met, a
+    // few per search. Empty when no colour qualifies.
+    //
+    // Best first: boxes come off a heap in the order of their lower bounds (LowerBound), and
+    // each colour of a box that is opened gets a range for its distance from CIEDE2000 in plain
+    // arithmetic on LabFormula's values (DeltaE2000Range); the search ends when the next box's
+    // bound exceeds the least upper end among the colours taken. Only the colours whose range
+    // reaches below that are then measured by Little CMS, which decides, so the answer is the
+    // one Little CMS's distance ranks first.
+    [[nodiscard]] std::optional<Found>
+    Nearest(TColor target, Candidates candidates,
+            const std::function<bool(TColor)>& accept = {}) const;
+
+    [[nodiscard]] std::size_t CandidateCount(Candidates candidates) const noexcept;
+
+    // What the last Nearest call on this thread did (for the benchmarks).
+    struct Work {
+        std::size_t bounds = 0;   // boxes given a lower bound
+        std::size_t boxes = 0;    // smallest boxes opened
+        std::size_t colours = 0;  // colours given a range
+        std::size_t measured = 0; // colours measured by Little CMS at the end
+    };
+    static Work LastWork() noexcept;
+
+private:
+    struct Box {
+        LchBox bounds;
+        bool occupied; // holds colours of the table
+    };
+    static constexpr std::size_t kLevels = 5; // boxes of 64, 32, 16, 8 and 4 values a side
+
+    std::vector<Box> boxes_[kLevels];    // by position in the cube, red fastest
+    std::vector<std::uint64_t> table_;   // per 4x4x4 box: bit (r & 3) + 4 (g & 3) + 16 (b & 3)
+    std::vector<std::uint64_t> decimal_; // the same, for the colours with 3-decimal amounts
+    // The table's colours within kGreyChroma of grey, whose distances the search does not
+    // estimate, with Little CMS's CIELAB values.
+    std::vector<TColor> greys_;
+    std::vector<TLab> greyLabs_;
+
+    const TLab& GreyLab(TColor color) const;
+};
+
+// The index, built on first use (thread-safe) and kept for the process.
+const NearestIndex& SharedNearestIndex();
+
+} // namespace pigmavel::detail
