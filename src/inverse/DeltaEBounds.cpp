@@ -30,11 +30,25 @@ double Stretch(double meanChroma) {
     return 0.5 * (1.0 - std::sqrt(c7 / (c7 + 6103515625.0)));
 }
 
-// The counter-clockwise distance from angle `from` to angle `to`, in [0, 360).
-double Ahead(double from, double to) {
-    const double d = std::fmod(to - from, 360.0);
-    return d < 0.0 ? d + 360.0 : d;
+// An angle in degrees brought into [0, 360); within a few turns of 0 by steps of 360 rather
+// than fmod, which the bounds would otherwise spend much of their time in.
+double Wrap(double angle) {
+    if (std::fabs(angle) > 3600.0) {
+        angle = std::fmod(angle, 360.0);
+    }
+    while (angle >= 360.0) {
+        angle -= 360.0;
+    }
+    while (angle < 0.0) {
+        angle += 360.0;
+    }
+    return angle;
 }
+
+// The counter-clockwise distance from angle `from` to angle `to`, in [0, 360).
+double Ahead(double from, double to) { return Wrap(to - from); }
+
+double Hypot(double x, double y) { return std::sqrt(x * x + y * y); }
 
 // The smallest x^2 + y^2 - r x y over x >= x0 >= 0, y >= y0 >= 0 (r < 2). The form is convex,
 // so the least value is at the corner or at the least point of one of the two edges.
@@ -95,9 +109,7 @@ MeanPieces MeanHues(const Arc& one, const Arc& two) {
             out.piece[out.count++] = MeanPiece{Arc{0.0, 360.0}, 0};
             return out;
         }
-        const auto arc = [](double start, double width) {
-            return Arc{std::fmod(start + 720.0, 360.0), width};
-        };
+        const auto arc = [](double start, double width) { return Arc{Wrap(start), width}; };
         out.piece[out.count++] = MeanPiece{arc(one.start - kEdge, one.width + 90.0 + kEdge), 1};
         out.piece[out.count++] = MeanPiece{arc(one.start - 90.0, one.width + 90.0 + kEdge), -1};
         out.piece[out.count++] =
@@ -123,7 +135,7 @@ MeanPieces MeanHues(const Arc& one, const Arc& two) {
             std::max(0.5 * (one.start + secondStart), one.start + 0.5 * (from - shift));
         const double highMean =
             std::min(0.5 * (oneEnd + secondStart + two.width), oneEnd + 0.5 * (to - shift));
-        const double start = std::fmod(lowMean + 720.0, 360.0);
+        const double start = Wrap(lowMean);
         out.piece[out.count++] = MeanPiece{Arc{start, std::max(0.0, highMean - lowMean)}, sign};
     };
     add(0.0, 180.0 + kEdge, 0.0, 1);
@@ -273,7 +285,7 @@ Arc StretchedArc(const LchBox& box, double highG) {
     if (box.hueWidth + 2.0 * turn >= 360.0) {
         return Arc{0.0, 360.0};
     }
-    return Arc{std::fmod(box.hueStart - turn + 360.0, 360.0), box.hueWidth + 2.0 * turn};
+    return Arc{Wrap(box.hueStart - turn), box.hueWidth + 2.0 * turn};
 }
 
 // The hue of the target's (stretch * a, b) for every stretch from 1 + lowG to 1 + highG.
@@ -376,13 +388,13 @@ double PairLowerBound(const TLab& one, const TLab& two) {
     const Arc meanHue = MeanHue(StretchedHue(one.a, one.b), StretchedHue(two.a, two.b));
     const HueWeights& weights = Weights();
     const double rotationSine = weights.RotationSine(meanHue);
-    return PairBound(one, std::hypot(one.a, one.b), two, std::hypot(two.a, two.b),
+    return PairBound(one, Hypot(one.a, one.b), two, Hypot(two.a, two.b),
                      HueWeightBounds{weights.TopT(meanHue), rotationSine, rotationSine});
 }
 
 HueWeightBounds WeightBoundsOf(const TLab& target, const LchBox& box) {
     const HueWeights& weights = Weights();
-    const double chroma = std::hypot(target.a, target.b);
+    const double chroma = Hypot(target.a, target.b);
     if (chroma == 0.0) {
         const double rotationSine = weights.RotationSine(Arc{0.0, 360.0});
         return HueWeightBounds{weights.TopT(Arc{0.0, 360.0}), rotationSine, rotationSine};
@@ -406,8 +418,7 @@ HueWeightBounds WeightBoundsOf(const TLab& target, const LchBox& box) {
 }
 
 double PairLowerBound(const TLab& target, const TLab& value, const HueWeightBounds& weights) {
-    return PairBound(target, std::hypot(target.a, target.b), value, std::hypot(value.a, value.b),
-                     weights);
+    return PairBound(target, Hypot(target.a, target.b), value, Hypot(value.a, value.b), weights);
 }
 
 LchBox BoundsOf(std::span<const TLab> labs) {
@@ -420,7 +431,7 @@ LchBox BoundsOf(std::span<const TLab> labs) {
     std::vector<double> hues;
     bool grey = false;
     for (const TLab& lab : labs) {
-        const double chroma = std::hypot(lab.a, lab.b);
+        const double chroma = Hypot(lab.a, lab.b);
         box.lowL = std::min(box.lowL, lab.L);
         box.highL = std::max(box.highL, lab.L);
         box.lowC = std::min(box.lowC, chroma);
@@ -442,8 +453,7 @@ LchBox BoundsOf(const LabRange& range) {
     const double nearB = range.lowB > 0.0 ? range.lowB : (range.highB < 0.0 ? -range.highB : 0.0);
     const double farA = std::max(std::fabs(range.lowA), std::fabs(range.highA));
     const double farB = std::max(std::fabs(range.lowB), std::fabs(range.highB));
-    LchBox box{range.lowL, range.highL, std::hypot(nearA, nearB), std::hypot(farA, farB),
-               0.0,        360.0};
+    LchBox box{range.lowL, range.highL, Hypot(nearA, nearB), Hypot(farA, farB), 0.0, 360.0};
     // Unless the rectangle holds the origin, it lies in a half-plane through it, and its
     // corners bound its hues.
     if (range.lowA <= 0.0 && range.highA >= 0.0 && range.lowB <= 0.0 && range.highB >= 0.0) {
@@ -465,11 +475,11 @@ double LowerBound(const TLab& target, const LchBox& box) {
     const double sl = 1.0 + 0.015 * farL / std::sqrt(20.0 + farL);
 
     // Chroma after a is stretched by 1 + G, G falling as the mean chroma grows.
-    const double chroma = std::hypot(target.a, target.b);
+    const double chroma = Hypot(target.a, target.b);
     const double highG = Stretch(0.5 * (chroma + box.lowC));
     const double lowG = Stretch(0.5 * (chroma + box.highC));
-    const double targetLowC = std::hypot((1.0 + lowG) * target.a, target.b);
-    const double targetHighC = std::hypot((1.0 + highG) * target.a, target.b);
+    const double targetLowC = Hypot((1.0 + lowG) * target.a, target.b);
+    const double targetHighC = Hypot((1.0 + highG) * target.a, target.b);
     const double boxLowC = box.lowC;
     const double boxHighC = (1.0 + highG) * box.highC;
     const double dC = std::max({0.0, boxLowC - targetHighC, targetLowC - boxHighC});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <queue>
 
@@ -56,6 +57,18 @@ LabRange Widened(LabRange range) {
     return range;
 }
 
+// x in single precision, rounded down or up.
+float Down(double x) {
+    const auto f = static_cast<float>(x);
+    return static_cast<double>(f) > x ? std::nextafter(f, -std::numeric_limits<float>::infinity())
+                                      : f;
+}
+float Up(double x) {
+    const auto f = static_cast<float>(x);
+    return static_cast<double>(f) < x ? std::nextafter(f, std::numeric_limits<float>::infinity())
+                                      : f;
+}
+
 thread_local NearestIndex::Work lastWork;
 
 } // namespace
@@ -70,7 +83,7 @@ NearestIndex::NearestIndex() {
     for (std::size_t level = 0; level < kLevels; ++level) {
         const std::size_t count = std::size_t{kCount[level]} * kCount[level] * kCount[level];
         ranges[level].assign(count, EmptyRange());
-        boxes_[level].assign(count, Box{LchBox{}, false});
+        boxes_[level].assign(count, Box{0, 0, 0, 0, 0, 0, false});
     }
     for (std::uint32_t box = 0; box < table_.size(); ++box) {
         LabRange range = EmptyRange();
@@ -112,7 +125,15 @@ NearestIndex::NearestIndex() {
         for (std::size_t i = 0; i < boxes_[level].size(); ++i) {
             const LabRange& range = ranges[level][i];
             if (range.lowL <= range.highL) {
-                boxes_[level][i] = Box{BoundsOf(Widened(range)), true};
+                const LchBox box = BoundsOf(Widened(range));
+                const float start = Down(box.hueStart);
+                const float width =
+                    box.hueWidth >= 360.0
+                        ? 360.0f
+                        : Up(box.hueWidth + (box.hueStart - static_cast<double>(start)));
+                boxes_[level][i] =
+                    Box{Down(box.lowL), Up(box.highL), Down(box.lowC), Up(box.highC), start,
+                        width,          true};
             }
         }
     }
@@ -157,7 +178,7 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
                                                                         std::move(storage));
     for (std::uint32_t i = 0; i < boxes_[0].size(); ++i) {
         if (boxes_[0][i].occupied) {
-            heap.push(Entry{LowerBound(lab, boxes_[0][i].bounds), 0, i});
+            heap.push(Entry{LowerBound(lab, boxes_[0][i].Bounds()), 0, i});
         }
     }
 
@@ -189,7 +210,7 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
                             continue;
                         }
                         ++work.bounds;
-                        const double bound = LowerBound(lab, box.bounds);
+                        const double bound = LowerBound(lab, box.Bounds());
                         if (bound <= ceiling) {
                             heap.push(Entry{bound, level, child});
                         }
@@ -200,7 +221,7 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
         }
         // Each colour: a bound without angles first (most stop there), then the range.
         ++work.boxes;
-        const HueWeightBounds weights = WeightBoundsOf(lab, boxes_[kLeaf][entry.index].bounds);
+        const HueWeightBounds weights = WeightBoundsOf(lab, boxes_[kLeaf][entry.index].Bounds());
         for (std::uint64_t mask = masks[entry.index]; mask != 0; mask &= mask - 1) {
             const TColor color =
                 ColourOf(entry.index, static_cast<unsigned>(std::countr_zero(mask)));

@@ -61,9 +61,15 @@ public:
     static Work LastWork() noexcept;
 
 private:
+    // An LchBox in single precision, each end rounded outward; `occupied` when it holds
+    // colours of the table.
     struct Box {
-        LchBox bounds;
-        bool occupied; // holds colours of the table
+        float lowL, highL, lowC, highC, hueStart, hueWidth;
+        bool occupied;
+
+        [[nodiscard]] LchBox Bounds() const noexcept {
+            return LchBox{lowL, highL, lowC, highC, hueStart, hueWidth};
+        }
     };
     static constexpr std::size_t kLevels = 5; // boxes of 64, 32, 16, 8 and 4 values a side
 

@@ -35,9 +35,10 @@ struct TRybAnswer {
 // gives Color. Deterministic: no randomness, no dependence on threads or timing; exact answers
 // use only IEEE arithmetic and the forward model, so they are the same on every machine, while
 // nearest answers rank by Little CMS's CIEDE2000, whose maths-library calls could order a near
-// tie differently with another C library. The first call that needs the nearest search builds
-// its index (CIELAB for all 5.5 million reachable colours: a few seconds, about 90 MiB, kept
-// for the process); thread-safe.
+// tie differently with another C library (the search's own arithmetic only narrows the field;
+// Little CMS's distance decides). The first call that needs the nearest search builds its
+// index (CIELAB ranges over boxes of reachable colours: a few tenths of a second, about
+// 20 MiB, kept for the process); thread-safe.
 //
 // Throws std::invalid_argument when decimals is outside 3..6 or the colour's top byte is not
 // 0, and std::runtime_error if Little CMS cannot build its transform. (Fewer than 3 decimals
