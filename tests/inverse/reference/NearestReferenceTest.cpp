@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <vector>
@@ -112,6 +115,28 @@ TEST(NearestReference, SeededSample) {
             ExpectSameAnswer(color, 3);
         }
     }
+}
+
+// The search's own CIELAB stays within its tolerance of Little CMS's for every colour: the
+// ranges it narrows the field with rely on it.
+TEST(NearestReference, LabFormulaOnEveryColour) {
+    const auto& formula = pigmavel::detail::SharedLabFormula();
+    std::vector<TColor> colors(1u << 16);
+    std::vector<pigmavel::TLab> labs(colors.size());
+    double worst = 0.0;
+    for (TColor base = 0; base < (1u << 24); base += 1u << 16) {
+        for (TColor i = 0; i < colors.size(); ++i) {
+            colors[i] = base + i;
+        }
+        pigmavel::RgbToLab(colors, labs);
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            const pigmavel::TLab mine = formula(colors[i]);
+            worst = std::max({worst, std::fabs(mine.L - labs[i].L), std::fabs(mine.a - labs[i].a),
+                              std::fabs(mine.b - labs[i].b)});
+        }
+    }
+    EXPECT_LE(worst, pigmavel::detail::LabFormula::kTolerance);
+    std::printf("largest difference from Little CMS: %.3g\n", worst);
 }
 
 // More decimals: the candidates are the table's colours that the solver finds amounts for.

@@ -1,0 +1,184 @@
+// The nearest search's own arithmetic: each piece may only narrow the field, never drop the
+// colour Little CMS ranks first, so each is checked against Little CMS.
+#include "color/ColorCube.hpp"
+#include "inverse/Cielab.hpp"
+#include "inverse/DeltaEBounds.hpp"
+#include "inverse/NearestIndex.hpp"
+#include "inverse/SolveAmounts.hpp"
+#include "inverse/gamut/ReachableTable.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+using pigmavel::DeltaE2000;
+using pigmavel::RgbToLab;
+using pigmavel::TColor;
+using pigmavel::TLab;
+using pigmavel::detail::LabFormula;
+
+constexpr TColor Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+
+std::vector<TColor> Box4(unsigned r0, unsigned g0, unsigned b0) {
+    std::vector<TColor> box;
+    for (unsigned b = b0; b < b0 + 4; ++b) {
+        for (unsigned g = g0; g < g0 + 4; ++g) {
+            for (unsigned r = r0; r < r0 + 4; ++r) {
+                box.push_back(Rgb(r, g, b));
+            }
+        }
+    }
+    return box;
+}
+
+// The box the index keeps for some colours: the range of their formula values, widened by
+// the formula's tolerance.
+pigmavel::detail::LchBox IndexBox(const std::vector<TColor>& colors) {
+    const LabFormula& formula = pigmavel::detail::SharedLabFormula();
+    constexpr double kHuge = std::numeric_limits<double>::max();
+    pigmavel::detail::LabRange range{kHuge, -kHuge, kHuge, -kHuge, kHuge, -kHuge};
+    for (const TColor color : colors) {
+        const TLab lab = formula(color);
+        range.lowL = std::min(range.lowL, lab.L);
+        range.highL = std::max(range.highL, lab.L);
+        range.lowA = std::min(range.lowA, lab.a);
+        range.highA = std::max(range.highA, lab.a);
+        range.lowB = std::min(range.lowB, lab.b);
+        range.highB = std::max(range.highB, lab.b);
+    }
+    const double widen = LabFormula::kTolerance;
+    range.lowL -= widen;
+    range.highL += widen;
+    range.lowA -= widen;
+    range.highA += widen;
+    range.lowB -= widen;
+    range.highB += widen;
+    return pigmavel::detail::BoundsOf(range);
+}
+
+// Every colour of a stride through the cube, all greys and the corners: the formula stays
+// within its tolerance of Little CMS. (The reference tier checks all 2^24.)
+TEST(LabFormula, WithinToleranceOfLittleCms) {
+    std::vector<TColor> colors;
+    for (TColor color = 0; color < (1u << 24); color += 97) {
+        colors.push_back(color);
+    }
+    for (unsigned v = 0; v < 256; ++v) {
+        colors.push_back(Rgb(v, v, v));
+    }
+    for (const TColor corner : {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(255, 255, 0),
+                                Rgb(0, 255, 255), Rgb(255, 0, 255)}) {
+        colors.push_back(corner);
+    }
+    std::vector<TLab> labs(colors.size());
+    RgbToLab(colors, labs);
+    const LabFormula& formula = pigmavel::detail::SharedLabFormula();
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const TLab mine = formula(colors[i]);
+        ASSERT_LE(std::fabs(mine.L - labs[i].L), LabFormula::kTolerance) << std::hex << colors[i];
+        ASSERT_LE(std::fabs(mine.a - labs[i].a), LabFormula::kTolerance) << std::hex << colors[i];
+        ASSERT_LE(std::fabs(mine.b - labs[i].b), LabFormula::kTolerance) << std::hex << colors[i];
+    }
+}
+
+// Boxes of 4x4x4 colours against targets: the box's bound stays below every member's
+// distance, and each member's range (RT taken anywhere the box allows, and computed) holds
+// Little CMS's distance. Targets are random, greys, black, and colours whose hue is opposite
+// to the box's, where CIEDE2000's mean hue jumps.
+TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
+    std::mt19937 rng(13);
+    std::uniform_int_distribution<unsigned> corner(0, 252);
+    std::uniform_int_distribution<TColor> anyColor(0, 0xFFFFFF);
+    const LabFormula& formula = pigmavel::detail::SharedLabFormula();
+    for (int i = 0; i < 1'500; ++i) {
+        const std::vector<TColor> box = Box4(corner(rng), corner(rng), corner(rng));
+        std::vector<TLab> labs(box.size());
+        RgbToLab(box, labs);
+        const pigmavel::detail::LchBox bounds = IndexBox(box);
+        // The hue opposite to the box's first member, at its chroma and lightness.
+        const TLab& first = labs.front();
+        const TLab opposite{first.L, -first.a, -first.b};
+        const TLab targets[] = {RgbToLab(anyColor(rng)),
+                                RgbToLab(anyColor(rng)),
+                                RgbToLab(Rgb(0, 0, 0)),
+                                RgbToLab(Rgb(128, 128, 128)),
+                                opposite,
+                                TLab{first.L, -2 * first.a, -2 * first.b}};
+        for (const TLab& target : targets) {
+            double nearest = std::numeric_limits<double>::infinity();
+            const auto weights = pigmavel::detail::WeightBoundsOf(target, bounds);
+            for (std::size_t m = 0; m < box.size(); ++m) {
+                const double exact = DeltaE2000(target, labs[m]);
+                nearest = std::min(nearest, exact);
+                const TLab value = formula(box[m]);
+                if (value.a * value.a + value.b * value.b <
+                    pigmavel::detail::kGreyChroma * pigmavel::detail::kGreyChroma) {
+                    continue; // the search measures these with Little CMS
+                }
+                for (const double ceiling : {-1.0, std::numeric_limits<double>::infinity()}) {
+                    const auto range =
+                        pigmavel::detail::DeltaE2000Range(target, value, weights, ceiling);
+                    ASSERT_LE(range.low, exact) << std::hex << box[m];
+                    ASSERT_GE(range.high, exact) << std::hex << box[m];
+                }
+            }
+            ASSERT_LE(pigmavel::detail::LowerBound(target, bounds), nearest)
+                << "box at " << std::hex << box.front();
+        }
+    }
+}
+
+// The table of colours without 3-decimal amounts says what the solver says: on a stride of the
+// reachable colours and on a stride of the listed ones themselves.
+TEST(FinerOnlyTable, AgreesWithTheSolver) {
+    const auto& table = pigmavel::gamut::ReachableColors();
+    const auto& finerOnly = pigmavel::gamut::FinerOnlyColors();
+    EXPECT_EQ(finerOnly.Count(), 10'940u); // printed by pigmavel-finer-only-generate
+    int listed = 0;
+    int reachable = 0;
+    for (TColor color = 0; color < (1u << 24); ++color) {
+        if (finerOnly.Contains(color)) {
+            ASSERT_TRUE(table.Contains(color)) << std::hex << color;
+            if (++listed % 100 == 0) {
+                EXPECT_FALSE(pigmavel::detail::FindGridAmounts(color, 3)) << std::hex << color;
+            }
+        } else if (table.Contains(color) && ++reachable % 2'749 == 0) {
+            EXPECT_TRUE(pigmavel::detail::FindGridAmounts(color, 3)) << std::hex << color;
+        }
+    }
+}
+
+// With more decimals the candidates are all of the table's colours that `accept` takes, and
+// `accept` is asked only about colours that can still be the answer.
+TEST(NearestIndex, AcceptNarrowsTheCandidates) {
+    const auto& index = pigmavel::detail::SharedNearestIndex();
+    using Candidates = pigmavel::detail::NearestIndex::Candidates;
+    const TColor cyan = Rgb(0, 255, 255);
+    const auto all = index.Nearest(cyan, Candidates::Table);
+    ASSERT_TRUE(all.has_value());
+    int asked = 0;
+    const auto other = index.Nearest(cyan, Candidates::Table, [&](TColor color) {
+        ++asked;
+        return color != all->color;
+    });
+    ASSERT_TRUE(other.has_value());
+    EXPECT_NE(other->color, all->color);
+    EXPECT_GE(other->distance, all->distance);
+    EXPECT_LT(asked, 1'000);
+    EXPECT_EQ(other->distance, DeltaE2000(RgbToLab(cyan), RgbToLab(other->color)));
+    EXPECT_FALSE(index.Nearest(cyan, Candidates::Table, [](TColor) { return false; }));
+    // The asked colour itself is never its own answer, even where it is a candidate.
+    const TColor listed = Rgb(155, 116, 73);
+    const auto self = index.Nearest(listed, Candidates::ThreeDecimals);
+    ASSERT_TRUE(self.has_value());
+    EXPECT_NE(self->color, listed);
+    EXPECT_GT(self->distance, 0.0);
+}
+
+} // namespace
