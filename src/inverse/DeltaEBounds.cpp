@@ -18,6 +18,8 @@ constexpr double kSlack = 1e-4;
 // How far LabFormula's values may be from Little CMS's.
 constexpr double kTolerance = LabFormula::kTolerance;
 
+constexpr double kNoCeiling = std::numeric_limits<double>::infinity();
+
 double HueDegrees(double b, double a) {
     const double h = std::atan2(b, a) / kDegree;
     return h < 0.0 ? h + 360.0 : h;
@@ -527,6 +529,16 @@ double LowerBound(const TLab& target, const LchBox& box) {
 
 DistanceRange DeltaE2000Range(const TLab& target, const TLab& candidate,
                               const HueWeightBounds& weights, double ceiling) noexcept {
+    // Most candidates stop at the lightness term, or at it and the chroma term with RT at its
+    // most: x^2 + y^2 + RT x y >= (1 - RT^2 / 4) x^2, and |RT| <= 2 top.
+    const double reach = ceiling + kFormulaMargin;
+    const double dL = candidate.L - target.L;
+    const double meanL = 0.5 * (target.L + candidate.L) - 50.0;
+    const double sl = 1.0 + 0.015 * meanL * meanL / std::sqrt(20.0 + meanL * meanL);
+    const double l = dL / sl;
+    if (reach >= 0.0 && l * l > reach * reach) {
+        return DistanceRange{std::fabs(l) - kFormulaMargin, kNoCeiling};
+    }
     const double c1 = std::sqrt(target.a * target.a + target.b * target.b);
     const double c2 = std::sqrt(candidate.a * candidate.a + candidate.b * candidate.b);
     const double meanC7 = Seventh(0.5 * (c1 + c2));
@@ -535,13 +547,14 @@ DistanceRange DeltaE2000Range(const TLab& target, const TLab& candidate,
     const double a2 = (1.0 + g) * candidate.a;
     const double cp1 = std::sqrt(a1 * a1 + target.b * target.b);
     const double cp2 = std::sqrt(a2 * a2 + candidate.b * candidate.b);
-    const double dL = candidate.L - target.L;
-    const double meanL = 0.5 * (target.L + candidate.L) - 50.0;
-    const double sl = 1.0 + 0.015 * meanL * meanL / std::sqrt(20.0 + meanL * meanL);
     const double meanC = 0.5 * (cp1 + cp2);
     const double sc = 1.0 + 0.045 * meanC;
-    const double l = dL / sl;
     const double x = (cp2 - cp1) / sc;
+    const double topEither = std::max(weights.rotationPositive, weights.rotationNegative);
+    const double floor = l * l + (1.0 - topEither * topEither) * x * x;
+    if (reach >= 0.0 && floor > reach * reach) {
+        return DistanceRange{std::sqrt(floor) - kFormulaMargin, kNoCeiling};
+    }
     if (cp1 == 0.0) {
         // A target with no chroma: no hue term (dH' = 0), so neither T nor RT counts.
         const double value = std::sqrt(l * l + x * x);

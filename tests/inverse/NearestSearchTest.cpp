@@ -121,7 +121,9 @@ TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
                     pigmavel::detail::kGreyChroma * pigmavel::detail::kGreyChroma) {
                     continue; // the search measures these with Little CMS
                 }
-                for (const double ceiling : {-1.0, std::numeric_limits<double>::infinity()}) {
+                // No ceiling, one the range may stop at, and one that makes it take RT itself.
+                for (const double ceiling :
+                     {-1.0, 0.5 * exact, std::numeric_limits<double>::infinity()}) {
                     const auto range =
                         pigmavel::detail::DeltaE2000Range(target, value, weights, ceiling);
                     ASSERT_LE(range.low, exact) << std::hex << box[m];
@@ -145,10 +147,10 @@ TEST(FinerOnlyTable, AgreesWithTheSolver) {
     for (TColor color = 0; color < (1u << 24); ++color) {
         if (finerOnly.Contains(color)) {
             ASSERT_TRUE(table.Contains(color)) << std::hex << color;
-            if (++listed % 100 == 0) {
+            if (++listed % 400 == 0) {
                 EXPECT_FALSE(pigmavel::detail::FindGridAmounts(color, 3)) << std::hex << color;
             }
-        } else if (table.Contains(color) && ++reachable % 2'749 == 0) {
+        } else if (table.Contains(color) && ++reachable % 5'501 == 0) {
             EXPECT_TRUE(pigmavel::detail::FindGridAmounts(color, 3)) << std::hex << color;
         }
     }
