@@ -100,12 +100,12 @@ double ThreadMilliseconds() {
 }
 
 // The nearest search over 2,000 colours drawn (seeded) from outside the reachable-colour
-// table, each timed on its own: the median and the worst in milliseconds of processor time
-// (and of wall-clock time, which holds the machine's other load), and the throughput for the
-// ratio. The index is built before the timing starts; every answer is checked after its
-// timing.
+// table (50 for the build's smoke run), each timed on its own: the median and the worst in
+// milliseconds of processor time (and of wall-clock time, which holds the machine's other load),
+// and the throughput for the ratio. The index is built before the timing starts; every answer is
+// checked after its timing.
 void InverseUnreachable(benchmark::State& state) {
-    static const std::vector<TColor> colors = Sample(false, 2000);
+    const std::vector<TColor> colors = Sample(false, static_cast<std::size_t>(state.range(0)));
     static_cast<void>(pigmavel::detail::SharedNearestIndex());
     std::vector<double> millis(colors.size());
     std::vector<double> wallMillis(colors.size());
@@ -151,7 +151,7 @@ void NearestIndexBuild(benchmark::State& state) {
 
 BENCHMARK(ForwardConversion);
 BENCHMARK(InverseReachable);
-BENCHMARK(InverseUnreachable)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(InverseUnreachable)->Arg(50)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(NearestIndexBuild)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -160,8 +160,8 @@ int main(int argc, char** argv) {
     return pigmavel::bench::RunWithRatios(
         argc, argv,
         {{"InverseReachable", "ForwardConversion"},
-         {"InverseUnreachable/iterations:1", "ForwardConversion"}},
-        {{"InverseUnreachable/iterations:1", "median_ms", "ForwardConversion"},
-         {"InverseUnreachable/iterations:1", "worst_ms", "ForwardConversion"},
+         {"InverseUnreachable/2000/iterations:1", "ForwardConversion"}},
+        {{"InverseUnreachable/2000/iterations:1", "median_ms", "ForwardConversion"},
+         {"InverseUnreachable/2000/iterations:1", "worst_ms", "ForwardConversion"},
          {"NearestIndexBuild/iterations:3", "", "ForwardConversion"}});
 }
