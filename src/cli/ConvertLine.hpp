@@ -1,11 +1,14 @@
 #pragma once
 
 #include "cli/LineStream.hpp"
+#include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pigmavel::cli {
 
@@ -40,5 +43,33 @@ TabbedFields SplitAtTabs(std::string_view line);
 // number of fields appends "error: Expected 3 tab-separated amounts, found N." and returns
 // LineOutcome::Misshapen.
 LineOutcome AppendLineConversion(std::string_view line, std::string& out);
+
+// AppendLineConversion for a batch of lines: the amounts of every line are read first, in the
+// order of the lines and of the amounts in each (the first failure in a line stops it), then
+// the colours of all lines whose amounts were read are converted together by RybColorsToRgb.
+// Each line's answer and outcome are AppendLineConversion's, byte for byte.
+class ConversionBatch final : public LineBatch {
+public:
+    void Add(std::string_view line) override;
+    LineOutcome Answer(std::size_t index, std::string& answer) override;
+    void Clear() override;
+
+private:
+    enum class Kind : std::uint8_t { Colour, Misshapen, NotANumber, Error, OutOfMemory };
+    struct Entry {
+        Kind kind = Kind::Colour;
+        std::size_t slot = 0;   // Colour: the colour's place in amounts_; Error: in messages_
+        std::size_t fields = 0; // Misshapen: how many fields the line has
+        std::string_view text;  // NotANumber: the text that is no number
+    };
+    void Convert();
+
+    std::vector<Entry> entries_;
+    std::vector<RybAmounts> amounts_;
+    std::vector<TColor> colors_;
+    std::vector<ColorError> errors_;
+    std::vector<std::string> messages_;
+    bool converted_ = false;
+};
 
 } // namespace pigmavel::cli

@@ -24,27 +24,32 @@ std::string_view WithoutFinalCr(std::string_view line) {
 LineReader::LineReader(std::istream& in, std::ostream& waiting) : in_(in), waiting_(waiting) {}
 
 bool LineReader::Next(std::string_view& line) {
-    for (;;) {
-        char* const base = buffer_.get();
-        if (scanned_ < end_) {
-            if (const void* lf = std::memchr(base + scanned_, '\n', end_ - scanned_)) {
-                const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - base);
-                line = WithoutFinalCr(std::string_view(base + begin_, at - begin_));
-                begin_ = scanned_ = at + 1;
-                return true;
-            }
-            scanned_ = end_;
-        }
+    while (!NextBuffered(line)) {
         if (ended_) {
-            if (begin_ == end_) {
-                return false;
-            }
-            line = WithoutFinalCr(std::string_view(base + begin_, end_ - begin_));
-            begin_ = scanned_ = end_;
-            return true;
+            return false;
         }
         Fill();
     }
+    return true;
+}
+
+bool LineReader::NextBuffered(std::string_view& line) {
+    char* const base = buffer_.get();
+    if (scanned_ < end_) {
+        if (const void* lf = std::memchr(base + scanned_, '\n', end_ - scanned_)) {
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - base);
+            line = WithoutFinalCr(std::string_view(base + begin_, at - begin_));
+            begin_ = scanned_ = at + 1;
+            return true;
+        }
+        scanned_ = end_;
+    }
+    if (ended_ && begin_ != end_) {
+        line = WithoutFinalCr(std::string_view(base + begin_, end_ - begin_));
+        begin_ = scanned_ = end_;
+        return true;
+    }
+    return false;
 }
 
 void LineReader::Fill() {

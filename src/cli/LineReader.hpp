@@ -32,6 +32,11 @@ public:
     // memory.
     bool Next(std::string_view& line);
 
+    // The next line only if it is already buffered whole (or is the rest of an input that has
+    // ended): never reads, waits or moves the buffer, so the lines it and the Next before it
+    // gave stay valid together until the next call of Next.
+    bool NextBuffered(std::string_view& line);
+
 private:
     struct Free {
         void operator()(char* block) const { std::free(block); }

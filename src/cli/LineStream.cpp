@@ -6,6 +6,7 @@
 #include <istream>
 #include <new>
 #include <ostream>
+#include <vector>
 
 namespace pigmavel::cli {
 
@@ -75,31 +76,93 @@ int Finish(std::ostream& out, std::ostream& err, int status) {
     return status;
 }
 
+namespace {
+
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Answers are handed to the stream in blocks of about this size.
+constexpr std::size_t kAnswerBlock = std::size_t{64} << 10;
+
+// One line at a time: each line is converted when its answer is asked for.
+class OneLineAtATime final : public LineBatch {
+public:
+    explicit OneLineAtATime(const LineConverter& convert) : convert_(convert) {}
+    void Add(std::string_view line) override { lines_.push_back(line); }
+    LineOutcome Answer(std::size_t index, std::string& answer) override {
+        return convert_(lines_[index], answer);
+    }
+    void Clear() override { lines_.clear(); }
+
+private:
+    const LineConverter& convert_;
+    std::vector<std::string_view> lines_;
+};
+
+} // namespace
+
 int ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, std::string_view usage,
                  const LineConverter& convert) {
+    OneLineAtATime batch(convert);
+    return ConvertLines(in, out, err, usage, batch);
+}
+
+int ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, std::string_view usage,
+                 LineBatch& batch) {
     int status = kAllConverted;
     bool usageShown = false;
-    std::string answer;
+    std::string answers;
+    std::size_t answered = 0; // answers holds this many bytes of whole answers
+    std::vector<std::string_view> lines;
     try {
+        lines.reserve(kBatchLines);
         LineReader reader(in, out);
         std::string_view line;
+        // Next may read (and flushes before it waits); NextBuffered takes only lines already
+        // read, so all the lines of a batch stay valid together and no batch waits for input.
         while (out && reader.Next(line)) {
-            answer.clear();
-            if (line.find_first_not_of(" \t") != std::string_view::npos) {
-                const LineOutcome outcome = convert(line, answer);
-                status = Worse(status, outcome);
-                if (outcome == LineOutcome::Misshapen && !usageShown) {
-                    Write(err, usage);
-                    usageShown = true;
+            lines.assign(1, line);
+            while (lines.size() < kBatchLines && reader.NextBuffered(line)) {
+                lines.push_back(line);
+            }
+            batch.Clear();
+            for (const std::string_view each : lines) {
+                if (!IsBlank(each)) {
+                    batch.Add(each);
                 }
             }
-            answer += '\n';
-            Write(out, answer);
+            std::size_t index = 0;
+            for (const std::string_view each : lines) {
+                if (!IsBlank(each)) {
+                    const LineOutcome outcome = batch.Answer(index++, answers);
+                    status = Worse(status, outcome);
+                    if (outcome == LineOutcome::Misshapen && !usageShown) {
+                        Write(err, usage);
+                        usageShown = true;
+                    }
+                }
+                answers += '\n';
+                answered = answers.size();
+                if (answered >= kAnswerBlock) {
+                    Write(out, answers);
+                    answers.clear();
+                    answered = 0;
+                }
+            }
+            Write(out, answers);
+            answers.clear();
+            answered = 0;
         }
     } catch (const ReadError& error) {
         status = Fail(err, status, error.what());
     } catch (const std::bad_alloc&) {
-        std::string().swap(answer);
+        // The whole answers go out; the one that did not fit, and the batch, are let go first.
+        answers.resize(answered);
+        Write(out, answers);
+        std::string().swap(answers);
+        batch.Clear();
+        std::vector<std::string_view>().swap(lines);
         status = Fail(err, status, "out of memory");
     }
     return Finish(out, err, status);

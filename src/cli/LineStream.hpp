@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -16,6 +17,20 @@ enum class LineOutcome {
 
 // Converts one line (without its line end) by appending the answer, without a line end.
 using LineConverter = std::function<LineOutcome(std::string_view line, std::string& answer)>;
+
+// Converts the lines of a batch together, in two passes: Add each line (none blank, each
+// without its line end, valid until Clear), then Answer each by its index in the order added,
+// appending its answer without a line end. Clear forgets the batch.
+class LineBatch {
+public:
+    virtual ~LineBatch() = default;
+    virtual void Add(std::string_view line) = 0;
+    virtual LineOutcome Answer(std::size_t index, std::string& answer) = 0;
+    virtual void Clear() = 0;
+};
+
+// At most this many lines make one batch.
+inline constexpr std::size_t kBatchLines = 4096;
 
 void Write(std::ostream& stream, std::string_view text);
 
@@ -46,5 +61,12 @@ int Finish(std::ostream& out, std::ostream& err, int status);
 // before it written.
 int ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, std::string_view usage,
                  const LineConverter& convert);
+
+// The same, the lines converted in batches: the complete lines already read (up to
+// kBatchLines; a batch never waits for more input), answered before the next read. The answers,
+// the flushes and the memory bound are those of one line at a time, and so are the status and
+// the usage message.
+int ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, std::string_view usage,
+                 LineBatch& batch);
 
 } // namespace pigmavel::cli

@@ -47,7 +47,8 @@ int RunToRgb(std::span<const std::string_view> arguments, std::istream& in, std:
         arguments = arguments.subspan(1);
     }
     if (arguments.empty()) {
-        return ConvertLines(in, out, err, kUsage, AppendLineConversion);
+        ConversionBatch batch;
+        return ConvertLines(in, out, err, kUsage, batch);
     }
     if (arguments.size() != kAmountCount) {
         Write(err, kUsage);

@@ -109,7 +109,72 @@ bool Scan(std::string_view text, Scanned& out) {
 
 } // namespace
 
+namespace {
+
+// The double of w * 10^q from integers alone, or false when it cannot be decided so; w below
+// 10^19. fast_float's Eisel-Lemire step multiplies w by a 128-bit power of five from its table
+// and rounds to nearest even, or says that it cannot decide (power2 < 0), which is rare; the
+// exact path then answers. Nothing here is a floating-point instruction, so the caller's
+// rounding mode, masks and flags neither change the result nor are touched. The library's own
+// from_chars is not used: it first tries a multiplication in floating point, which rounds in
+// the caller's mode and raises the inexact flag. Exponents beyond the table give 0 (below half
+// the smallest subnormal) or the overflow error.
+bool IntegerDouble(std::uint64_t w, std::int64_t q, bool negative, double& value) {
+    using Binary = fast_float::binary_format<double>;
+    const fast_float::adjusted_mantissa rounded = fast_float::compute_float<Binary>(q, w);
+    if (rounded.power2 < 0) {
+        return false;
+    }
+    if (rounded.power2 == Binary::infinite_power()) {
+        throw EOverflow();
+    }
+    const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
+    value = std::bit_cast<double>(
+        sign | rounded.mantissa |
+        (static_cast<std::uint64_t>(rounded.power2) << Binary::mantissa_explicit_bits()));
+    return true;
+}
+
+// The commonest typed amount, a sign and at most 19 digits around one separator with nothing
+// else ("0.125", "-3."), in one pass; false for any other text, which the full scan reads.
+bool PlainAmount(std::string_view text, double& value) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    const bool negative = n > 0 && text[0] == '-';
+    if (n > 0 && (text[0] == '-' || text[0] == '+')) {
+        ++i;
+    }
+    std::uint64_t w = 0;
+    std::int64_t digits = 0;
+    std::int64_t fraction = -1; // digits after the separator; -1 before it
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            w = w * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digits;
+            fraction += fraction >= 0;
+        } else if (c == DecimalSeparator && fraction < 0) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > kExactDigits) {
+        return false;
+    }
+    if (w == 0) {
+        value = negative ? -0.0 : 0.0;
+        return true;
+    }
+    return IntegerDouble(w, fraction < 0 ? 0 : -fraction, negative, value);
+}
+
+} // namespace
+
 double TextToFloat(std::string_view text) {
+    if (double value = 0; PlainAmount(text, value)) {
+        return value;
+    }
     Scanned scanned;
     if (!Scan(text, scanned)) {
         throw EConvertError(text);
@@ -128,28 +193,12 @@ double TextToFloat(std::string_view text) {
         throw EConvertError(text);
     }
 
-    // Up to 19 significant digits the double comes from integers alone: fast_float's
-    // Eisel-Lemire step multiplies them by a 128-bit power of five from its table and rounds to
-    // nearest even, or says that it cannot decide (power2 < 0), which is rare; the exact path
-    // below then answers. Nothing here is a floating-point instruction, so the caller's rounding
-    // mode, masks and flags neither change the result nor are touched. The library's own
-    // from_chars is not used: it first tries a multiplication in floating point, which rounds in
-    // the caller's mode and raises the inexact flag.
-    if (count <= kExactDigits && valuePoint < detail::kExtendedLimitDigits) {
-        using Binary = fast_float::binary_format<double>;
-        // Exponents beyond the table give 0 (below half the smallest subnormal) or the infinite
-        // power; values of 10^4932 or more, which need the extended limit's closer look, go on.
-        const fast_float::adjusted_mantissa rounded =
-            fast_float::compute_float<Binary>(valuePoint - count, scanned.leading);
-        if (rounded.power2 >= 0) {
-            if (rounded.power2 == Binary::infinite_power()) {
-                throw EOverflow();
-            }
-            const std::uint64_t sign = scanned.negative ? std::uint64_t{1} << 63 : 0;
-            return std::bit_cast<double>(
-                sign | rounded.mantissa |
-                (static_cast<std::uint64_t>(rounded.power2) << Binary::mantissa_explicit_bits()));
-        }
+    // Up to 19 significant digits from integers alone, unless the step cannot decide; values of
+    // 10^4932 or more need the extended limit's closer look below.
+    if (double value = 0;
+        count <= kExactDigits && valuePoint < detail::kExtendedLimitDigits &&
+        IntegerDouble(scanned.leading, valuePoint - count, scanned.negative, value)) {
+        return value;
     }
 
     // The significant digits d1 ... dk as text.

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace pigmavel::cli {
 namespace {
@@ -78,6 +83,55 @@ TEST_P(ConvertLineTest, WritesExactLine) {
     const LineOutcome result = AppendLineConversion(c.line, out);
     EXPECT_EQ(out, "kept:" + std::string(c.output));
     EXPECT_EQ(result, c.result);
+}
+
+// Every row in one batch, errors among colours, then the same batch again after Clear in the
+// opposite order: each answer is the row's own.
+TEST(ConversionBatch, AnswersEveryRowAsAppendLineConversionDoes) {
+    DecimalSeparator = '.';
+    ConversionBatch batch;
+    for (const bool reversed : {false, true}) {
+        batch.Clear();
+        std::vector<const LineCase*> rows;
+        for (const LineCase& c : kLineCases) {
+            rows.push_back(&c);
+        }
+        if (reversed) {
+            std::reverse(rows.begin(), rows.end());
+        }
+        for (const LineCase* c : rows) {
+            batch.Add(c->line);
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            std::string out = "kept:";
+            const LineOutcome result = batch.Answer(i, out);
+            EXPECT_EQ(out, "kept:" + std::string(rows[i]->output)) << rows[i]->name;
+            EXPECT_EQ(result, rows[i]->result) << rows[i]->name;
+        }
+    }
+}
+
+// A stream of many more lines than one batch holds, every kind of line and blank ones among
+// them: the same bytes, status and usage message as converting one line at a time.
+TEST(ConversionBatch, StreamGivesTheAnswersOfOneLineAtATime) {
+    DecimalSeparator = '.';
+    std::string input;
+    for (std::size_t i = 0; i < 3 * kBatchLines + 17; ++i) {
+        const LineCase& c = kLineCases[(i * 7) % std::size(kLineCases)];
+        input += i % 13 == 0 ? std::string(" \t ") : std::string(c.line);
+        input += i % 5 == 0 ? "\r\n" : "\n";
+    }
+    input += "0.25\t0.5\t1"; // a last line without its line end
+    const auto run = [&input](auto&& convert) {
+        std::istringstream in(input);
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = ConvertLines(in, out, err, "usage\n", convert);
+        return std::tuple(status, out.str(), err.str());
+    };
+    ConversionBatch batch;
+    const LineConverter oneAtATime = AppendLineConversion;
+    EXPECT_EQ(run(batch), run(oneAtATime));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ConvertLineTest, ::testing::ValuesIn(kLineCases),
