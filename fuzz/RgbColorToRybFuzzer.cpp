@@ -1,7 +1,8 @@
 // libFuzzer target for RgbColorToRyb. The input is the colour's red, green and blue bytes, a
 // byte for the decimals, then optional bytes: a top byte for the colour and the seed of a few
 // grid amounts to compare a nearest answer with (missing bytes are zero). A decimals byte
-// below 0xF0 picks 3 to 6; from 0xF0 on it is taken as -4 to 11, mostly refused values. Checks:
+// below 0xC0 picks 3, the command line's decimals; up to 0xEF it picks 4 to 6, whose nearest
+// searches take far longer; from 0xF0 on it is taken as -4 to 11, mostly refused values. Checks:
 //  - decimals outside 3..6 or a top byte other than 0 throw std::invalid_argument, and nothing
 //    else does;
 //  - every amount lies in 0..1 and is k / 10^decimals for a whole k, and its text with
@@ -84,7 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t bytes[12] = {};
     std::memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
     AskedColor = static_cast<TColor>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[4] << 24);
-    AskedDecimals = bytes[3] < 0xF0 ? 3 + bytes[3] % 4 : bytes[3] - 0xF0 - 4;
+    AskedDecimals = bytes[3] < 0xC0   ? 3
+                    : bytes[3] < 0xF0 ? 4 + (bytes[3] - 0xC0) % 3
+                                      : bytes[3] - 0xF0 - 4;
     const bool valid = AskedDecimals >= 3 && AskedDecimals <= 6 && bytes[4] == 0;
 
     TRybAnswer answer;

@@ -107,15 +107,15 @@ RGB_TEXTS = [
 ]
 
 # (name, red, green, blue, decimals byte, top byte): colours of the inverse's tests. A decimals
-# byte below 0xF0 picks 3 + byte % 4 decimals; 0xF0 + d + 4 asks for d decimals.
+# byte below 0xC0 picks 3 decimals, 0xC0 to 0xEF 4 + (byte - 0xC0) % 3; 0xF0 + d + 4 asks for d.
 RGB_COLOURS = [
     ("mean-of-corners", 155, 116, 73, 0, 0), ("worked-example", 255, 64, 0, 0, 0),
     ("white", 255, 255, 255, 0, 0), ("red", 255, 0, 0, 0, 0), ("yellow", 255, 255, 0, 0, 0),
     ("dark-brown", 51, 24, 0, 0, 0), ("black-nearest", 0, 0, 0, 0, 0),
     ("cyan-nearest", 0, 255, 255, 0, 0), ("pure-blue-nearest", 0, 0, 255, 0, 0),
-    ("mean-of-corners-4-decimals", 155, 116, 73, 1, 0),
-    ("mean-of-corners-6-decimals", 155, 116, 73, 3, 0),
-    ("black-4-decimals", 0, 0, 0, 1, 0), ("two-decimals-refused", 155, 116, 73, 0xF6, 0),
+    ("mean-of-corners-4-decimals", 155, 116, 73, 0xC0, 0),
+    ("mean-of-corners-6-decimals", 155, 116, 73, 0xC2, 0),
+    ("black-4-decimals", 0, 0, 0, 0xC0, 0), ("two-decimals-refused", 155, 116, 73, 0xF6, 0),
     ("seven-decimals-refused", 155, 116, 73, 0xFB, 0),
     ("negative-decimals-refused", 155, 116, 73, 0xF0, 0), ("top-byte-refused", 155, 116, 73, 0, 1),
 ]
