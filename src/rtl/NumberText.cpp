@@ -136,7 +136,8 @@ bool IntegerDouble(std::uint64_t w, std::int64_t q, bool negative, double& value
 }
 
 // The commonest typed amount, a sign and at most 19 digits around one separator with nothing
-// else ("0.125", "-3."), in one pass; false for any other text, which the full scan reads.
+// else ("0.125", "-3."), in one pass; false for any other text, which the full scan reads. A
+// space is never taken for the separator here: the scan skips leading spaces first.
 bool PlainAmount(std::string_view text, double& value) {
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -153,7 +154,7 @@ bool PlainAmount(std::string_view text, double& value) {
             w = w * 10 + static_cast<std::uint64_t>(c - '0');
             ++digits;
             fraction += fraction >= 0;
-        } else if (c == DecimalSeparator && fraction < 0) {
+        } else if (c == DecimalSeparator && c != ' ' && fraction < 0) {
             fraction = 0;
         } else {
             return false;

@@ -196,6 +196,15 @@ TEST_F(NumberText, OtherSeparator) {
     EXPECT_THROW((void)TextToFloat("0.5"), EConvertError);
 }
 
+// Leading spaces are skipped before the separator is looked for, even when the separator is a
+// space: " 5" is 5, not 0.5, and "5 25" is 5.25.
+TEST_F(NumberText, SpaceAsSeparator) {
+    DecimalSeparator = ' ';
+    ExpectSameDouble(TextToFloat(" 5"), 5.0);
+    ExpectSameDouble(TextToFloat("5 25"), 5.25);
+    ExpectSameDouble(TextToFloat("-5 "), -5.0);
+}
+
 TEST_F(NumberText, IndependentOfCLocale) {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     bool switched = false;
