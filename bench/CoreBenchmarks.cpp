@@ -2,6 +2,7 @@
 
 #include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
+#include "color/detail/Corners.hpp"
 #include "rtl/Errors.hpp"
 #include "rtl/NumberText.hpp"
 
@@ -11,6 +12,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <span>
@@ -39,23 +42,21 @@ const std::vector<RybAmounts>& CubeAmounts() {
 // The same cube in plain double arithmetic: no narrowing, no float roundings, no range checks,
 // no environment switch. The bytes differ from the exact model for some inputs.
 TColor NaiveRybColorToRgb(double r, double y, double b) {
-    static constexpr double kCorner[8][3] = {
-        {1, 1, 1}, {0.163, 0.373, 0.6}, {1, 1, 0},   {0, 0.66, 0.2},
-        {1, 0, 0}, {0.5, 0, 0.5},       {1, 0.5, 0}, {0.2, 0.094, 0},
-    };
+    using pigmavel::detail::kCorner;
     const auto lerp = [](double t, double a, double c) {
         return a + t * t * (3 - 2 * t) * (c - a);
     };
-    TColor color = 0;
-    for (int ch = 0; ch < 3; ++ch) {
-        const double f0 = lerp(y, lerp(b, kCorner[0][ch], kCorner[1][ch]),
-                               lerp(b, kCorner[2][ch], kCorner[3][ch]));
-        const double f1 = lerp(y, lerp(b, kCorner[4][ch], kCorner[5][ch]),
-                               lerp(b, kCorner[6][ch], kCorner[7][ch]));
+    std::uint8_t bytes[3];
+    for (std::size_t ch = 0; ch < 3; ++ch) {
+        const auto along = [&](int ri, int yi) {
+            return lerp(b, kCorner[ri][yi][0][ch], kCorner[ri][yi][1][ch]);
+        };
+        const double f0 = lerp(y, along(0, 0), along(0, 1));
+        const double f1 = lerp(y, along(1, 0), along(1, 1));
         const auto byte = static_cast<long long>(std::nearbyint(lerp(r, f0, f1) * 255));
-        color |= static_cast<TColor>(static_cast<unsigned long long>(byte) & 0xFF) << (8 * ch);
+        bytes[ch] = static_cast<std::uint8_t>(static_cast<unsigned long long>(byte));
     }
-    return color;
+    return pigmavel::MakeColor(bytes[0], bytes[1], bytes[2]);
 }
 
 // What the caller leaves in the floating-point unit. Any earlier long double operation leaves

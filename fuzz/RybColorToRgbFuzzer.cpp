@@ -2,21 +2,16 @@
 // floating-point environment, then two triples of doubles (missing bytes are zero). Each
 // triple goes to RybColorToRgb under that environment, one straight after the other, so the
 // second call runs after whatever the first left behind; the first 12 bytes of the doubles are
-// also read as three floats for CubicInterpolate. Every call must give what a reference
-// written here gives, in the default environment, and hand the environment back as it was.
-//
-// The reference follows the arithmetic of the model plainly in long double, with the 64-bit
-// intermediates it documents (53 bits would change some results: where b - a nearly cancels a
-// in one interpolation, and bytes far outside the cube), but finds the errors the way the
-// hardware reports them: the overflow flag after each rounding to float (an infinite value
-// counts as beyond the float range too), the invalid flag after llrintl's rounding of v * 255
-// to int64 (raised for a NaN as well as for a value out of range).
+// also read as three floats for CubicInterpolate. Every call must give what the tests'
+// reference model (support/ReferenceModel.hpp) gives in the default environment, and hand the
+// environment back as it was.
 // After the doubles, two bytes and eight more make a batch for RybColorsToRgb: its length (0 to
 // 40), its start in the buffer (0 to 7), and which colour each entry is (either triple, or a
 // colour inside the cube); each entry must give what the reference gives for it alone.
 // A disagreement prints both sides and aborts, which libFuzzer reports as a crash.
 
-#include "../tests/support/HostileFloatEnvironment.hpp"
+#include "support/HostileFloatEnvironment.hpp"
+#include "support/ReferenceModel.hpp"
 
 #include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
@@ -34,77 +29,35 @@
 
 namespace {
 
-using pigmavel::testing::Attempt;
-using pigmavel::testing::CaptureFloatState;
-using pigmavel::testing::FloatState;
-using pigmavel::testing::Outcome;
+using pigmavel::test::Attempt;
+using pigmavel::test::CaptureFloatState;
+using pigmavel::test::FloatState;
+using pigmavel::test::Outcome;
+using pigmavel::test::ReferenceError;
+using pigmavel::test::ReferenceOutcome;
 
 const std::string kOverflow = "EOverflow: Floating point overflow";
 const std::string kInvalidOp = "EInvalidOp: Invalid floating point operation";
 
-// The corner table, red, green, blue per corner, indexed [red][yellow][blue].
-const float kCorner[2][2][2][3] = {
-    {{{1.0f, 1.0f, 1.0f}, {0.163f, 0.373f, 0.6f}}, {{1.0f, 1.0f, 0.0f}, {0.0f, 0.66f, 0.2f}}},
-    {{{1.0f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.5f}}, {{1.0f, 0.5f, 0.0f}, {0.2f, 0.094f, 0.0f}}},
-};
-
-struct ReferenceError {
-    std::string message;
-};
-
-// The precision inside one interpolation and of the scaling by 255.
-using Intermediate = long double;
-
-float RoundToFloat(Intermediate value) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    const float rounded = static_cast<float>(value);
-    if (std::fetestexcept(FE_OVERFLOW) != 0 || std::isinf(rounded)) {
-        throw ReferenceError{kOverflow};
-    }
-    return rounded;
-}
-
-float Interpolate(float t, float a, float b) {
-    const Intermediate wide = t;
-    const Intermediate ease = (wide * wide) * (3.0L - 2.0L * wide);
-    return RoundToFloat(ease * (static_cast<Intermediate>(b) - a) + a);
-}
-
-std::uint32_t Byte(float v) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    const long long rounded = std::llrintl(static_cast<Intermediate>(v) * 255.0L);
-    if (std::fetestexcept(FE_INVALID) != 0) {
-        throw ReferenceError{kInvalidOp};
-    }
-    return static_cast<std::uint32_t>(static_cast<unsigned long long>(rounded) & 0xFFu);
+const std::string& MessageOf(ReferenceOutcome outcome) {
+    return outcome == ReferenceOutcome::Overflow ? kOverflow : kInvalidOp;
 }
 
 std::uint32_t ReferenceColor(double red, double yellow, double blue) {
-    const float r = RoundToFloat(red);
-    const float y = RoundToFloat(yellow);
-    const float b = RoundToFloat(blue);
-    std::uint32_t color = 0;
-    for (int channel = 0; channel < 3; ++channel) {
-        float e[2][2];
-        for (int ri = 0; ri < 2; ++ri) {
-            for (int yi = 0; yi < 2; ++yi) {
-                e[ri][yi] =
-                    Interpolate(b, kCorner[ri][yi][0][channel], kCorner[ri][yi][1][channel]);
-            }
-        }
-        const float f0 = Interpolate(y, e[0][0], e[0][1]);
-        const float f1 = Interpolate(y, e[1][0], e[1][1]);
-        color |= Byte(Interpolate(r, f0, f1)) << (8 * channel);
+    const pigmavel::test::ReferenceResult result =
+        pigmavel::test::ReferenceColor(red, yellow, blue);
+    if (result.outcome != ReferenceOutcome::Color) {
+        throw ReferenceError{result.outcome};
     }
-    return color;
+    return result.color;
 }
 
 template <class Call> Outcome Reference(Call call) {
     Outcome outcome;
     try {
-        outcome.bits = pigmavel::testing::BitsOf(call());
+        outcome.bits = pigmavel::test::BitsOf(call());
     } catch (const ReferenceError& error) {
-        outcome.error = error.message;
+        outcome.error = MessageOf(error.outcome);
     }
     std::feclearexcept(FE_ALL_EXCEPT);
     return outcome;
@@ -116,7 +69,7 @@ void ApplyEnvironment(std::uint8_t control) {
     static const int kRounding[] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
     std::fesetround(kRounding[control & 3]);
 #if defined(__x86_64__)
-    using namespace pigmavel::testing;
+    using namespace pigmavel::test;
     static const std::uint16_t kPrecision[] = {0x0300, kX87Precision53, kX87Precision24, 0x0300};
     SetX87Control(kX87PrecisionMask, kPrecision[(control >> 2) & 3]);
     if ((control & 0x10) != 0) {
@@ -124,9 +77,9 @@ void ApplyEnvironment(std::uint8_t control) {
     }
 #endif
     if ((control & 0x20) != 0) {
-        std::feraiseexcept(pigmavel::testing::kEveryTrap);
+        std::feraiseexcept(pigmavel::test::kEveryTrap);
     } else if ((control & 0x40) != 0) {
-        feenableexcept(pigmavel::testing::kEveryTrap);
+        feenableexcept(pigmavel::test::kEveryTrap);
     }
 }
 
@@ -149,11 +102,10 @@ template <class Call> Observed Hostile(std::uint8_t control, Call call) {
 }
 
 [[noreturn]] void Fail(const std::string& call, const Observed& got, const Outcome& want) {
-    std::fprintf(stderr, "%s\n  got:  %s\n  want: %s\n  environment before %s\n  after %s\n",
-                 call.c_str(), pigmavel::testing::Describe(got.outcome).c_str(),
-                 pigmavel::testing::Describe(want).c_str(),
-                 pigmavel::testing::Describe(got.before).c_str(),
-                 pigmavel::testing::Describe(got.after).c_str());
+    std::fprintf(
+        stderr, "%s\n  got:  %s\n  want: %s\n  environment before %s\n  after %s\n", call.c_str(),
+        pigmavel::test::Describe(got.outcome).c_str(), pigmavel::test::Describe(want).c_str(),
+        pigmavel::test::Describe(got.before).c_str(), pigmavel::test::Describe(got.after).c_str());
     std::abort();
 }
 
@@ -245,7 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const Outcome want = Reference([&] { return Interpolate(floats[0], floats[1], floats[2]); });
+    const Outcome want =
+        Reference([&] { return pigmavel::test::ReferenceStep(floats[0], floats[1], floats[2]); });
     const Observed got = Hostile(
         control, [&] { return pigmavel::CubicInterpolate(floats[0], floats[1], floats[2]); });
     const bool bothNaN = IsNaN(got.outcome) && IsNaN(want);

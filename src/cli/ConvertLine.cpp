@@ -53,9 +53,9 @@ void AppendErrorLine(std::string_view message, std::string& out) {
 } // namespace
 
 void AppendColorLine(TColor color, std::string& out) {
-    const unsigned red = color & 0xFFu;
-    const unsigned green = (color >> 8) & 0xFFu;
-    const unsigned blue = (color >> 16) & 0xFFu;
+    const unsigned red = RedOf(color);
+    const unsigned green = GreenOf(color);
+    const unsigned blue = BlueOf(color);
     char line[24]; // "255 255 255 #ffffff": 19
     char* at = PutByteDecimal(red, line);
     *at++ = ' ';

@@ -3,6 +3,7 @@
 #include "rtl/NumberText.hpp"
 
 #include <cmath>
+#include <cstdint>
 
 namespace pigmavel::cli {
 namespace {
@@ -115,7 +116,7 @@ bool ParseRgbText(std::string_view text, TColor& color, std::string& problem,
             AppendQuoted(hex, "is not a colour #rrggbb", problem);
             return false;
         }
-        TColor value = 0;
+        std::uint8_t bytes[3];
         for (std::size_t i = 0; i < 3; ++i) {
             const int high = HexDigit(hex[1 + 2 * i]);
             const int low = HexDigit(hex[2 + 2 * i]);
@@ -123,22 +124,22 @@ bool ParseRgbText(std::string_view text, TColor& color, std::string& problem,
                 AppendQuoted(hex, "is not a colour #rrggbb", problem);
                 return false;
             }
-            value |= static_cast<TColor>(high * 16 + low) << (8 * i);
+            bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
         }
-        color = value;
+        color = MakeColor(bytes[0], bytes[1], bytes[2]);
         return true;
     }
     if (fields.count == kFields) {
-        TColor value = 0;
+        std::uint8_t bytes[kFields];
         for (std::size_t i = 0; i < kFields; ++i) {
             unsigned byte = 0;
             if (!ParseByte(fields.field[i], byte)) {
                 AppendQuoted(fields.field[i], "is not a whole number from 0 to 255", problem);
                 return false;
             }
-            value |= static_cast<TColor>(byte) << (8 * i);
+            bytes[i] = static_cast<std::uint8_t>(byte);
         }
-        color = value;
+        color = MakeColor(bytes[0], bytes[1], bytes[2]);
         return true;
     }
     problem += "Expected R G B or #rrggbb, found ";
@@ -158,11 +159,11 @@ void AppendRybLine(const TRybAnswer& answer, int decimals, std::string& out) {
         return;
     }
     out += " nearest ";
-    out += IntToText(answer.Color & 0xFFu);
+    out += IntToText(RedOf(answer.Color));
     out += ' ';
-    out += IntToText((answer.Color >> 8) & 0xFFu);
+    out += IntToText(GreenOf(answer.Color));
     out += ' ';
-    out += IntToText((answer.Color >> 16) & 0xFFu);
+    out += IntToText(BlueOf(answer.Color));
     // Hundredths by integer arithmetic, so no locale can change the decimal point.
     const long hundredths = std::lround(answer.Distance * 100.0);
     out += " dE=";

@@ -6,7 +6,6 @@
 #include "rtl/FloatEnvironment.hpp"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -76,7 +75,7 @@ TColor RybColorToRgbStepByStep(double red, double yellow, double blue) {
     const Extended wb = EaseWeightExtended(b);
     const Extended wy = EaseWeightExtended(y);
     const Extended wr = EaseWeightExtended(r);
-    TColor color = 0;
+    std::uint8_t bytes[3];
     for (std::size_t channel = 0; channel < 3; ++channel) {
         const auto corner = [channel](int ri, int yi, int bi) {
             return kCorner[ri][yi][bi][channel];
@@ -88,9 +87,9 @@ TColor RybColorToRgbStepByStep(double red, double yellow, double blue) {
         const float f0 = BlendExtended(wy, e00, e01);
         const float f1 = BlendExtended(wy, e10, e11);
         const float v = BlendExtended(wr, f0, f1);
-        color |= TColor{ChannelByte(v)} << (8 * channel);
+        bytes[channel] = ChannelByte(v);
     }
-    return color;
+    return MakeColor(bytes[0], bytes[1], bytes[2]);
 }
 
 } // namespace detail
@@ -182,10 +181,11 @@ bool detail::FastRybColorToRgb(double red, double yellow, double blue, TColor& c
         f[channel][0] = run.Blend(wy, e[channel][0], e[channel][1]);
         f[channel][1] = run.Blend(wy, e[channel][2], e[channel][3]);
     }
-    color = 0;
+    std::uint8_t bytes[3];
     for (std::size_t channel = 0; channel < 3; ++channel) {
-        color |= TColor{run.Byte(run.Blend(wr, f[channel][0], f[channel][1]))} << (8 * channel);
+        bytes[channel] = run.Byte(run.Blend(wr, f[channel][0], f[channel][1]));
     }
+    color = MakeColor(bytes[0], bytes[1], bytes[2]);
     return !run.Unsure();
 }
 

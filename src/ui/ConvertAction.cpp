@@ -23,9 +23,9 @@ void ConvertAction::Button1Click() {
     const TColor color = RybColorToRgb(red, yellow, blue);
 
     DrawSwatch(color);
-    form_.SetFieldText(EditField::Edit4, IntToText(color & 0xFFu));
-    form_.SetFieldText(EditField::Edit5, IntToText((color >> 8) & 0xFFu));
-    form_.SetFieldText(EditField::Edit6, IntToText((color >> 16) & 0xFFu));
+    form_.SetFieldText(EditField::Edit4, IntToText(RedOf(color)));
+    form_.SetFieldText(EditField::Edit5, IntToText(GreenOf(color)));
+    form_.SetFieldText(EditField::Edit6, IntToText(BlueOf(color)));
 }
 
 void ConvertAction::DrawSwatch(TColor color) {

@@ -40,9 +40,9 @@ void SwatchBitmap::Fill(int left, int top, int right, int bottom, TColor color) 
     top = std::max(top, 0);
     right = std::min(right, width_);
     bottom = std::min(bottom, height_);
-    const auto red = static_cast<std::uint8_t>(color & 0xFFu);
-    const auto green = static_cast<std::uint8_t>((color >> 8) & 0xFFu);
-    const auto blue = static_cast<std::uint8_t>((color >> 16) & 0xFFu);
+    const std::uint8_t red = RedOf(color);
+    const std::uint8_t green = GreenOf(color);
+    const std::uint8_t blue = BlueOf(color);
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
             const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
@@ -65,7 +65,7 @@ TColor SwatchBitmap::Pixel(int x, int y) const {
     const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                             static_cast<std::size_t>(x)) *
                            3;
-    return TColor{pixels_[at]} | TColor{pixels_[at + 1]} << 8 | TColor{pixels_[at + 2]} << 16;
+    return MakeColor(pixels_[at], pixels_[at + 1], pixels_[at + 2]);
 }
 
 } // namespace pigmavel

@@ -20,9 +20,9 @@ QAccessibleInterface* ImageAccessible(const QString& className, QObject* object)
 
 QString ColourDescription(TColor color) {
     return QStringLiteral("RGB %1, %2, %3")
-        .arg(color & 0xFFu)
-        .arg((color >> 8) & 0xFFu)
-        .arg((color >> 16) & 0xFFu);
+        .arg(int{RedOf(color)})
+        .arg(int{GreenOf(color)})
+        .arg(int{BlueOf(color)});
 }
 } // namespace
 

@@ -1,11 +1,12 @@
 // Seeded random differential test of RybColorToRgb against a plainly written reference that
 // detects its errors from the hardware's exception flags instead of explicit range checks and,
-// where the hardware has it, computes on the x87 unit.
+// where the hardware has it, computes on the x87 unit (support/ReferenceModel.hpp).
+#include "support/ReferenceModel.hpp"
+
 #include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
+#include "color/detail/Corners.hpp"
 #include "rtl/Errors.hpp"
-#include "rtl/Extended.hpp"
-#include "rtl/FloatEnvironment.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,11 @@
 #endif
 
 #include <bit>
-#include <cfenv>
-#include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -29,105 +28,12 @@
 namespace pigmavel {
 namespace {
 
-enum class Outcome { Color, Overflow, InvalidOp };
-
-struct Result {
-    Outcome outcome = Outcome::Color;
-    TColor color = 0;
-    friend bool operator==(const Result&, const Result&) = default;
-};
-
-// The corner colours as the compiler reads the decimals: the nearest floats, which the model
-// writes as bit patterns.
-constexpr float kReferenceCorners[8][3] = {
-    // index = red * 4 + yellow * 2 + blue
-    {1, 1, 1}, {0.163f, 0.373f, 0.6f}, {1, 1, 0},    {0, 0.66f, 0.2f},
-    {1, 0, 0}, {0.5f, 0, 0.5f},        {1, 0.5f, 0}, {0.2f, 0.094f, 0},
-};
-
-// Throws the outcome as soon as a step raises the overflow flag; one rounding to float at the
-// end of each step.
-struct ReferenceError {
-    Outcome outcome;
-};
-
-float RefNarrow(double x) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    volatile float narrowed = static_cast<float>(x);
-    if (std::fetestexcept(FE_OVERFLOW) || std::isinf(narrowed)) {
-        throw ReferenceError{Outcome::Overflow};
-    }
-    return narrowed;
-}
-
-#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
-// The steps on the x87 unit itself, whose long double has the 64-bit significand; the model's
-// steps are software, so this compares the two.
-float RefStep(float t, float a, float b) {
-    const long double T = t;
-    const long double weight = T * T * (3.0L - 2.0L * T);
-    std::feclearexcept(FE_ALL_EXCEPT);
-    volatile float result = static_cast<float>(a + weight * (static_cast<long double>(b) - a));
-    if (std::fetestexcept(FE_OVERFLOW) || std::isinf(result)) {
-        throw ReferenceError{Outcome::Overflow};
-    }
-    return result;
-}
-
-long long RefScale(float v) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    const long long rounded = std::llrint(static_cast<long double>(v) * 255.0L);
-    if (std::fetestexcept(FE_INVALID)) {
-        throw ReferenceError{Outcome::InvalidOp};
-    }
-    return rounded;
-}
-#else
-// No x87 unit: the steps on the software type, which the x87 machines compare with their
-// hardware operation by operation. This still checks the model's fast run on doubles.
-float RefStep(float t, float a, float b) {
-    const Extended T = Extended::FromFloat(t);
-    const Extended weight = T * T * (Extended::FromFloat(3) - Extended::FromFloat(2) * T);
-    const Extended A = Extended::FromFloat(a);
-    const float result = (A + weight * (Extended::FromFloat(b) - A)).ToFloat();
-    if (std::isinf(result)) {
-        throw ReferenceError{Outcome::Overflow};
-    }
-    return result;
-}
-
-long long RefScale(float v) {
-    std::int64_t rounded = 0;
-    if (!(Extended::FromFloat(v) * Extended::FromFloat(255)).ToInt64(rounded)) {
-        throw ReferenceError{Outcome::InvalidOp};
-    }
-    return rounded;
-}
-#endif
+using Outcome = test::ReferenceOutcome;
+using Result = test::ReferenceResult;
+using test::ReferenceStep;
 
 Result Reference(double red, double yellow, double blue) {
-    // Round to nearest, and on x86 the x87 unit at 64 bits whatever the process started with.
-    const detail::DefaultFloatEnvironment environment;
-    try {
-        const float amount[3] = {RefNarrow(red), RefNarrow(yellow), RefNarrow(blue)};
-        TColor color = 0;
-        for (int channel = 0; channel < 3; ++channel) {
-            float alongBlue[4];
-            for (int ry = 0; ry < 4; ++ry) { // (red, yellow) = (0,0), (0,1), (1,0), (1,1)
-                alongBlue[ry] = RefStep(amount[2], kReferenceCorners[ry * 2][channel],
-                                        kReferenceCorners[ry * 2 + 1][channel]);
-            }
-            const float f0 = RefStep(amount[1], alongBlue[0], alongBlue[1]);
-            const float f1 = RefStep(amount[1], alongBlue[2], alongBlue[3]);
-            const float v = RefStep(amount[0], f0, f1);
-            const long long rounded = RefScale(v);
-            color |= static_cast<TColor>(static_cast<unsigned long long>(rounded) & 0xFFu)
-                     << (8 * channel);
-        }
-        return {Outcome::Color, color};
-    } catch (const ReferenceError& e) {
-        return {e.outcome, 0};
-    }
+    return test::ReferenceColor(red, yellow, blue);
 }
 
 Result Model(double red, double yellow, double blue,
@@ -212,14 +118,14 @@ std::vector<Amounts> NearHalfwayInTheLastStep(std::mt19937_64& rng, int wanted) 
     while (static_cast<int>(found.size()) < wanted) {
         const float yellow = extrapolated();
         const float blue = extrapolated();
-        const auto channel = static_cast<int>(rng() % 3);
+        const auto channel = static_cast<std::size_t>(rng() % 3);
         float alongBlue[4];
         for (int ry = 0; ry < 4; ++ry) {
-            alongBlue[ry] = RefStep(blue, kReferenceCorners[ry * 2][channel],
-                                    kReferenceCorners[ry * 2 + 1][channel]);
+            alongBlue[ry] = ReferenceStep(blue, detail::kCorner[ry / 2][ry % 2][0][channel],
+                                          detail::kCorner[ry / 2][ry % 2][1][channel]);
         }
-        const float f0 = RefStep(yellow, alongBlue[0], alongBlue[1]);
-        const float f1 = RefStep(yellow, alongBlue[2], alongBlue[3]);
+        const float f0 = ReferenceStep(yellow, alongBlue[0], alongBlue[1]);
+        const float f1 = ReferenceStep(yellow, alongBlue[2], alongBlue[3]);
         if (f0 == f1) {
             continue;
         }

@@ -1,7 +1,7 @@
 // The colour model gives the same bytes and the same errors whatever floating-point environment
 // its caller left behind, and hands that environment back untouched, on return and on throw.
 
-#include "../support/HostileFloatEnvironment.hpp"
+#include "support/HostileFloatEnvironment.hpp"
 
 #include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
@@ -17,11 +17,11 @@
 namespace pigmavel {
 namespace {
 
-using testing::Attempt;
-using testing::HostileEnvironment;
-using testing::kHostileEnvironments;
-using testing::Outcome;
-using testing::RunUnder;
+using test::Attempt;
+using test::HostileEnvironment;
+using test::kHostileEnvironments;
+using test::Outcome;
+using test::RunUnder;
 
 struct Amounts {
     std::string name;
@@ -41,8 +41,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kSignalingNaN = std::numeric_limits<double>::signaling_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-Outcome Bytes(unsigned red, unsigned green, unsigned blue) {
-    return {red | green << 8 | blue << 16, {}};
+Outcome Bytes(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return {MakeColor(red, green, blue), {}};
 }
 const Outcome kOverflow{0, "EOverflow: Floating point overflow"};
 const Outcome kInvalidOp{0, "EInvalidOp: Invalid floating point operation"};
@@ -136,7 +136,7 @@ std::vector<Interpolation> InterpolationCases() {
     return cases;
 }
 
-class ColorCubeEnvironment : public ::testing::TestWithParam<HostileEnvironment> {};
+class ColorCubeEnvironment : public testing::TestWithParam<HostileEnvironment> {};
 
 // b - a nearly cancels a, so the float depends on every bit carried before the rounding: the
 // 64-bit intermediates give 0x1.277edep-94, 53 bits one unit higher (a fuzzer find).
@@ -249,7 +249,7 @@ TEST_P(ColorCubeEnvironment, EnvironmentTakesEffect) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Hostile, ColorCubeEnvironment, ::testing::ValuesIn(kHostileEnvironments),
+INSTANTIATE_TEST_SUITE_P(Hostile, ColorCubeEnvironment, testing::ValuesIn(kHostileEnvironments),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "color/ColorCube.hpp"
+#include "color/detail/Corners.hpp"
 #include "rtl/Errors.hpp"
 
 #include "support/RowName.hpp"
@@ -7,6 +8,8 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -22,10 +25,7 @@ struct Bytes {
     }
 };
 
-Bytes Split(TColor c) {
-    return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-            static_cast<int>((c >> 16) & 0xFF)};
-}
+Bytes Split(TColor c) { return {RedOf(c), GreenOf(c), BlueOf(c)}; }
 
 struct ColorCase {
     const char* name;
@@ -242,6 +242,26 @@ TEST(CubicInterpolate, OverflowOnlyWhenTheRoundedResultLeavesFloatRange) {
     // b - a = 2 * kMax is beyond float range but is carried in extended precision, and the
     // result, kMax, is finite.
     EXPECT_EQ(CubicInterpolate(1.0f, -kMax, kMax), kMax);
+}
+
+// The corner table is written as bit patterns; they must be the floats the decimals name, as
+// the compiler reads them.
+TEST(ColorCubeCorners, AreTheNearestFloatsOfTheirDecimals) {
+    constexpr float kDecimals[2][2][2][3] = {
+        {{{1, 1, 1}, {0.163f, 0.373f, 0.6f}}, {{1, 1, 0}, {0, 0.66f, 0.2f}}},
+        {{{1, 0, 0}, {0.5f, 0, 0.5f}}, {{1, 0.5f, 0}, {0.2f, 0.094f, 0}}},
+    };
+    for (int r = 0; r < 2; ++r) {
+        for (int y = 0; y < 2; ++y) {
+            for (int b = 0; b < 2; ++b) {
+                for (std::size_t c = 0; c < 3; ++c) {
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(detail::kCorner[r][y][b][c]),
+                              std::bit_cast<std::uint32_t>(kDecimals[r][y][b][c]))
+                        << "corner " << r << y << b << ", channel " << c;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

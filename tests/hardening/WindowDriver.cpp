@@ -123,9 +123,9 @@ std::string CheckClick(const TForm1& form, const FormState& before,
             problem << "an error box opened for a text that converts: "
                     << boxes.front().text.left(200).toStdString();
         }
-        const QString bytes[] = {QString::number(expected.color & 0xFFu),
-                                 QString::number((expected.color >> 8) & 0xFFu),
-                                 QString::number((expected.color >> 16) & 0xFFu)};
+        const QString bytes[] = {QString::number(RedOf(expected.color)),
+                                 QString::number(GreenOf(expected.color)),
+                                 QString::number(BlueOf(expected.color))};
         if (after.edit4 != bytes[0] || after.edit5 != bytes[1] || after.edit6 != bytes[2]) {
             problem << " output fields " << after.edit4.toStdString() << ", "
                     << after.edit5.toStdString() << ", " << after.edit6.toStdString()

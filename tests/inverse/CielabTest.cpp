@@ -1,6 +1,7 @@
 #include "inverse/Cielab.hpp"
 #include "inverse/DeltaEBounds.hpp"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +12,10 @@
 namespace {
 
 using pigmavel::DeltaE2000;
+using pigmavel::MakeColor;
 using pigmavel::RgbToLab;
 using pigmavel::TColor;
 using pigmavel::TLab;
-
-constexpr TColor Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
 
 // sRGB under D65: the primaries' CIELAB values as published for the sRGB space.
 TEST(Cielab, SrgbPrimariesAndNeutrals) {
@@ -24,12 +24,12 @@ TEST(Cielab, SrgbPrimariesAndNeutrals) {
         TColor color;
         TLab lab;
     } cases[] = {
-        {"white", Rgb(255, 255, 255), {100.0, 0.0, 0.0}},
-        {"black", Rgb(0, 0, 0), {0.0, 0.0, 0.0}},
-        {"red", Rgb(255, 0, 0), {53.24, 80.09, 67.20}},
-        {"green", Rgb(0, 255, 0), {87.73, -86.18, 83.18}},
-        {"blue", Rgb(0, 0, 255), {32.30, 79.19, -107.86}},
-        {"mid grey", Rgb(128, 128, 128), {53.59, 0.0, 0.0}},
+        {"white", MakeColor(255, 255, 255), {100.0, 0.0, 0.0}},
+        {"black", MakeColor(0, 0, 0), {0.0, 0.0, 0.0}},
+        {"red", MakeColor(255, 0, 0), {53.24, 80.09, 67.20}},
+        {"green", MakeColor(0, 255, 0), {87.73, -86.18, 83.18}},
+        {"blue", MakeColor(0, 0, 255), {32.30, 79.19, -107.86}},
+        {"mid grey", MakeColor(128, 128, 128), {53.59, 0.0, 0.0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,8 +41,8 @@ TEST(Cielab, SrgbPrimariesAndNeutrals) {
 }
 
 TEST(Cielab, BatchMatchesSingle) {
-    const std::vector<TColor> colors{Rgb(1, 2, 3), Rgb(155, 116, 73), Rgb(0, 255, 255),
-                                     Rgb(42, 95, 153)};
+    const std::vector<TColor> colors{MakeColor(1, 2, 3), MakeColor(155, 116, 73),
+                                     MakeColor(0, 255, 255), MakeColor(42, 95, 153)};
     std::vector<TLab> labs(colors.size());
     RgbToLab(colors, labs);
     for (std::size_t i = 0; i < colors.size(); ++i) {
@@ -111,7 +111,9 @@ TEST(NearestBounds, BoxBoundNeverExceedsItsNearestMember) {
         for (unsigned b = b0; b < b0 + 4; ++b) {
             for (unsigned g = g0; g < g0 + 4; ++g) {
                 for (unsigned r = r0; r < r0 + 4; ++r) {
-                    box.push_back(Rgb(r, g, b));
+                    box.push_back(MakeColor(static_cast<std::uint8_t>(r),
+                                            static_cast<std::uint8_t>(g),
+                                            static_cast<std::uint8_t>(b)));
                 }
             }
         }

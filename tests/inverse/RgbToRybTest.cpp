@@ -17,12 +17,11 @@
 
 namespace {
 
+using pigmavel::MakeColor;
 using pigmavel::RgbColorToRyb;
 using pigmavel::RybColorToRgb;
 using pigmavel::TColor;
 using pigmavel::TRybAnswer;
-
-constexpr TColor Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
 
 std::string Text(double amount, int decimals) {
     char buffer[32];
@@ -85,19 +84,19 @@ TEST(RgbToRyb, NamedAndCornerColours) {
         bool exact;
         double red, yellow, blue; // when exact
     } cases[] = {
-        {"clWhite", Rgb(255, 255, 255), true, 0, 0, 0},
-        {"clRed", Rgb(255, 0, 0), true, 1, 0, 0},
-        {"clYellow", Rgb(255, 255, 0), true, 0, 1, 0},
-        {"blue corner", Rgb(42, 95, 153), true, 0, 0, 1},
-        {"green corner", Rgb(0, 168, 51), true, 0, 1, 1},
-        {"purple corner", Rgb(128, 0, 128), true, 1, 0, 1},
-        {"orange corner", Rgb(255, 128, 0), true, 1, 1, 0},
-        {"dark brown corner", Rgb(51, 24, 0), true, 1, 1, 1},
-        {"cube centre", Rgb(155, 116, 73), true, 0.5, 0.5, 0.5},
-        {"worked example", Rgb(255, 64, 0), true, 1, 0.5, 0},
-        {"clBlue", Rgb(0, 0, 255), false, 0, 0, 0},
-        {"clGreen", Rgb(0, 128, 0), false, 0, 0, 0},
-        {"clBlack", Rgb(0, 0, 0), false, 0, 0, 0},
+        {"clWhite", MakeColor(255, 255, 255), true, 0, 0, 0},
+        {"clRed", MakeColor(255, 0, 0), true, 1, 0, 0},
+        {"clYellow", MakeColor(255, 255, 0), true, 0, 1, 0},
+        {"blue corner", MakeColor(42, 95, 153), true, 0, 0, 1},
+        {"green corner", MakeColor(0, 168, 51), true, 0, 1, 1},
+        {"purple corner", MakeColor(128, 0, 128), true, 1, 0, 1},
+        {"orange corner", MakeColor(255, 128, 0), true, 1, 1, 0},
+        {"dark brown corner", MakeColor(51, 24, 0), true, 1, 1, 1},
+        {"cube centre", MakeColor(155, 116, 73), true, 0.5, 0.5, 0.5},
+        {"worked example", MakeColor(255, 64, 0), true, 1, 0.5, 0},
+        {"clBlue", MakeColor(0, 0, 255), false, 0, 0, 0},
+        {"clGreen", MakeColor(0, 128, 0), false, 0, 0, 0},
+        {"clBlack", MakeColor(0, 0, 0), false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +112,8 @@ TEST(RgbToRyb, NamedAndCornerColours) {
 }
 
 TEST(RgbToRyb, MoreDecimalsStayOnTheirGrid) {
-    for (const TColor color : {Rgb(155, 116, 73), Rgb(200, 150, 90), Rgb(0, 255, 255)}) {
+    for (const TColor color :
+         {MakeColor(155, 116, 73), MakeColor(200, 150, 90), MakeColor(0, 255, 255)}) {
         for (int decimals = 3; decimals <= 6; ++decimals) {
             SCOPED_TRACE(decimals);
             const TRybAnswer answer = RgbColorToRyb(color, decimals);
@@ -138,7 +138,8 @@ TEST(RgbToRyb, RefusesBadArguments) {
 // The nearest answers for colours the cube cannot make, against an exhaustive scan of every
 // reachable colour (the search skips most of them on bounds).
 TEST(RgbToRyb, NearestMatchesExhaustiveScan) {
-    const TColor targets[] = {Rgb(0, 255, 255), Rgb(255, 0, 255), Rgb(0, 0, 255), Rgb(0, 0, 0)};
+    const TColor targets[] = {MakeColor(0, 255, 255), MakeColor(255, 0, 255), MakeColor(0, 0, 255),
+                              MakeColor(0, 0, 0)};
     const auto expected = pigmavel::test::ScanNearest(targets, 3);
     for (std::size_t i = 0; i < std::size(targets); ++i) {
         SCOPED_TRACE(testing::Message() << std::hex << targets[i]);

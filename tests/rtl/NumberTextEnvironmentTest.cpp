@@ -1,7 +1,7 @@
 // TextToFloat reads the same double, and raises the same error, whatever floating-point
 // environment its caller left behind, and hands that environment back untouched.
 
-#include "../support/HostileFloatEnvironment.hpp"
+#include "support/HostileFloatEnvironment.hpp"
 
 #include "rtl/NumberText.hpp"
 
@@ -14,11 +14,11 @@
 namespace pigmavel {
 namespace {
 
-using testing::Attempt;
-using testing::HostileEnvironment;
-using testing::kHostileEnvironments;
-using testing::Outcome;
-using testing::RunUnder;
+using test::Attempt;
+using test::HostileEnvironment;
+using test::kHostileEnvironments;
+using test::Outcome;
+using test::RunUnder;
 
 struct Anchor {
     const char* name;
@@ -89,7 +89,7 @@ std::vector<std::string> Texts() {
     return texts;
 }
 
-class NumberTextEnvironment : public ::testing::TestWithParam<HostileEnvironment> {};
+class NumberTextEnvironment : public testing::TestWithParam<HostileEnvironment> {};
 
 TEST(NumberTextEnvironmentAnchors, DefaultEnvironmentGivesTheKnownValues) {
     for (const auto& anchor : kAnchors) {
@@ -112,7 +112,7 @@ TEST_P(NumberTextEnvironment, TextToFloatIsUnaffectedAndRestoresTheEnvironment) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Hostile, NumberTextEnvironment, ::testing::ValuesIn(kHostileEnvironments),
+INSTANTIATE_TEST_SUITE_P(Hostile, NumberTextEnvironment, testing::ValuesIn(kHostileEnvironments),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

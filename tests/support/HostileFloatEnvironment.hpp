@@ -20,7 +20,7 @@
 #include <string>
 #include <typeinfo>
 
-namespace pigmavel::testing {
+namespace pigmavel::test {
 
 // The parts of the environment a caller can observe. On x86-64 the registers themselves: the
 // x87 control word (precision, rounding, masks), the x87 status flags, and MXCSR (rounding,
@@ -203,4 +203,4 @@ template <class Value> std::string Describe(const Value& value) {
     return text.str();
 }
 
-} // namespace pigmavel::testing
+} // namespace pigmavel::test

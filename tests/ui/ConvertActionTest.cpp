@@ -87,7 +87,7 @@ TEST_F(ConvertActionTest, ClickReadsInOrderThenDrawsThenWrites) {
     Type("0.5", "0.5", "0.5");
     EXPECT_EQ(Click(), "");
     EXPECT_EQ(Outputs(), (std::array<std::string, 3>{"155", "116", "73"}));
-    EXPECT_EQ(form.swatch.Pixel(34, 34), 155u | 116u << 8 | 73u << 16);
+    EXPECT_EQ(form.swatch.Pixel(34, 34), MakeColor(155, 116, 73));
     EXPECT_EQ(form.swatch.Pixel(68, 0), 0x000000u);
     const std::vector<std::string> order = {"read Edit1",  "read Edit2", "read Edit3",
                                             "brush",       "draw",       "write Edit4",
@@ -159,7 +159,7 @@ TEST_P(ConvertActionFailure, ShowsOneMessageAndChangesNothing) {
     EXPECT_EQ(Click(), c.message);
     EXPECT_EQ(form.log, c.reads); // no brush, no drawing, no writes
     EXPECT_EQ(Outputs(), (std::array<std::string, 3>{"155", "typed by the user", "73"}));
-    EXPECT_EQ(form.swatch.Pixel(34, 34), 155u | 116u << 8 | 73u << 16);
+    EXPECT_EQ(form.swatch.Pixel(34, 34), MakeColor(155, 116, 73));
 
     // The next click computes normally and replaces what the user typed.
     Type("0", "0", "0");

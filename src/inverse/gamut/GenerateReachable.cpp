@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -89,14 +90,17 @@ int main(int argc, char** argv) {
     for (int pass = 1; !frontier.empty(); ++pass) {
         std::vector<pigmavel::TColor> candidates;
         for (const pigmavel::TColor color : frontier) {
-            for (int shift = 0; shift < 24; shift += 8) {
-                const unsigned byte = (color >> shift) & 0xFFu;
+            const std::uint8_t bytes[3] = {pigmavel::RedOf(color), pigmavel::GreenOf(color),
+                                           pigmavel::BlueOf(color)};
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                const unsigned byte = bytes[channel];
                 for (const int step : {-1, 1}) {
                     if ((byte == 0 && step < 0) || (byte == 255 && step > 0)) {
                         continue;
                     }
-                    const pigmavel::TColor next =
-                        step < 0 ? color - (1u << shift) : color + (1u << shift);
+                    std::uint8_t moved[3] = {bytes[0], bytes[1], bytes[2]};
+                    moved[channel] = static_cast<std::uint8_t>(static_cast<int>(byte) + step);
+                    const pigmavel::TColor next = pigmavel::MakeColor(moved[0], moved[1], moved[2]);
                     if (!set.Contains(next) && tried[next] == 0) {
                         tried[next] = 1;
                         candidates.push_back(next);

@@ -8,6 +8,7 @@
 
 #include "../NearestBruteForce.hpp"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,11 +18,13 @@
 
 namespace {
 
+using pigmavel::BlueOf;
+using pigmavel::GreenOf;
+using pigmavel::MakeColor;
+using pigmavel::RedOf;
 using pigmavel::TColor;
 using pigmavel::TLab;
 using pigmavel::gamut::ReachableSet;
-
-constexpr TColor Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -81,7 +84,9 @@ TEST(FullRange, EveryColour) {
     for (unsigned b = 0; b < kPoints; ++b) {
         for (unsigned g = 0; g < kPoints; ++g) {
             for (unsigned r = 0; r < kPoints; ++r) {
-                const TColor color = Rgb(r * kStep, g * kStep, b * kStep);
+                const TColor color = MakeColor(static_cast<std::uint8_t>(r * kStep),
+                                               static_cast<std::uint8_t>(g * kStep),
+                                               static_cast<std::uint8_t>(b * kStep));
                 const std::size_t at = (b * kPoints + g) * kPoints + r;
                 lattice[at] = pigmavel::RgbColorToRyb(color);
                 latticeLabs[at] = pigmavel::RgbToLab(lattice[at].Color);
@@ -103,7 +108,7 @@ TEST(FullRange, EveryColour) {
         pigmavel::RgbToLab(std::span(unreachable).subspan(at, n), std::span(labs).first(n));
         for (std::size_t i = 0; i < n; ++i) {
             const TColor color = unreachable[at + i];
-            const unsigned c[3] = {color & 0xFFu, (color >> 8) & 0xFFu, (color >> 16) & 0xFFu};
+            const unsigned c[3] = {RedOf(color), GreenOf(color), BlueOf(color)};
             unsigned low[3];
             for (int k = 0; k < 3; ++k) {
                 low[k] = std::min(c[k] / kStep, kPoints - 2);
@@ -150,7 +155,8 @@ TEST(FullRange, EveryColour) {
     std::printf(
         "solved exactly to certify: %zu\nworst nearest distance: dE %.4f at R %u G %u B %u (%s)  "
         "[%.0f s]\n",
-        solved, worst, worstColor & 0xFFu, (worstColor >> 8) & 0xFFu, (worstColor >> 16) & 0xFFu,
+        solved, worst, unsigned{RedOf(worstColor)}, unsigned{GreenOf(worstColor)},
+        unsigned{BlueOf(worstColor)},
         largestLeft > 0.0 ? "a lower bound: not every bound was brought below it" : "certified",
         Seconds(start));
     if (largestLeft > 0.0) {
@@ -194,7 +200,8 @@ TEST(FullRange, ThreeDecimalGrid) {
     EXPECT_EQ(outsideTable, 0);
     EXPECT_EQ(missedBySolver, 0);
 
-    for (const TColor target : {Rgb(0, 255, 255), Rgb(255, 0, 255), Rgb(0, 0, 255), Rgb(0, 0, 0)}) {
+    for (const TColor target : {MakeColor(0, 255, 255), MakeColor(255, 0, 255),
+                                MakeColor(0, 0, 255), MakeColor(0, 0, 0)}) {
         const TLab lab = pigmavel::RgbToLab(target);
         double best = 1e9;
         TColor bestColor = 0;
