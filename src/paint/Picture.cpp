@@ -26,23 +26,20 @@ std::size_t Offset(const TPicture& picture, int x, int y) {
            4;
 }
 
-std::uint8_t Byte(TColor color, int shift) { return static_cast<std::uint8_t>(color >> shift); }
-
 } // namespace
 
 TColor TPicture::ColorAt(int x, int y) const {
     const std::size_t at = Offset(*this, x, y);
-    return static_cast<TColor>(Pixels[at]) | static_cast<TColor>(Pixels[at + 1]) << 8 |
-           static_cast<TColor>(Pixels[at + 2]) << 16;
+    return MakeColor(Pixels[at], Pixels[at + 1], Pixels[at + 2]);
 }
 
 std::uint8_t TPicture::AlphaAt(int x, int y) const { return Pixels[Offset(*this, x, y) + 3]; }
 
 void TPicture::Set(int x, int y, TColor color, std::uint8_t alpha) {
     const std::size_t at = Offset(*this, x, y);
-    Pixels[at] = Byte(color, 0);
-    Pixels[at + 1] = Byte(color, 8);
-    Pixels[at + 2] = Byte(color, 16);
+    Pixels[at] = RedOf(color);
+    Pixels[at + 1] = GreenOf(color);
+    Pixels[at + 2] = BlueOf(color);
     Pixels[at + 3] = alpha;
 }
 
@@ -138,9 +135,9 @@ TPicture RenderWheel(int size) {
 
 TColor GamutColorAt(int slice, int x, int y) {
     const auto level = [](int i) {
-        return static_cast<TColor>(std::lround(i * 255.0 / (kGamutCell - 1)));
+        return static_cast<std::uint8_t>(std::lround(i * 255.0 / (kGamutCell - 1)));
     };
-    return level(x) | level(kGamutCell - 1 - y) << 8 | static_cast<TColor>(slice * 17) << 16;
+    return MakeColor(level(x), level(kGamutCell - 1 - y), static_cast<std::uint8_t>(slice * 17));
 }
 
 TPicture RenderGamut() {

@@ -13,7 +13,6 @@
 namespace pigmavel::paint {
 namespace {
 
-TColor Rgb(unsigned red, unsigned green, unsigned blue) { return red | green << 8 | blue << 16; }
 TColor Bytes(const TRybAmounts& a) { return RybColorToRgb(a.Red, a.Yellow, a.Blue); }
 
 constexpr TRybAmounts kRed{1, 0, 0}, kOrange{1, 1, 0}, kYellow{0, 1, 0}, kGreen{0, 1, 1},
@@ -45,9 +44,9 @@ TEST(Harmony, PrimariesAndSecondariesAnswerAsPaintersExpect) {
         EXPECT_EQ(HarmonyOf(row.harmony, row.base), expected) << HarmonyName(row.harmony);
     }
     // The bytes painters see: red against green, yellow against purple, blue against orange.
-    EXPECT_EQ(Bytes(HarmonyOf(THarmony::Complement, kRed)[1]), Rgb(0, 168, 51));
-    EXPECT_EQ(Bytes(HarmonyOf(THarmony::Complement, kYellow)[1]), Rgb(128, 0, 128));
-    EXPECT_EQ(Bytes(HarmonyOf(THarmony::Complement, kBlue)[1]), Rgb(255, 128, 0));
+    EXPECT_EQ(Bytes(HarmonyOf(THarmony::Complement, kRed)[1]), MakeColor(0, 168, 51));
+    EXPECT_EQ(Bytes(HarmonyOf(THarmony::Complement, kYellow)[1]), MakeColor(128, 0, 128));
+    EXPECT_EQ(Bytes(HarmonyOf(THarmony::Complement, kBlue)[1]), MakeColor(255, 128, 0));
 }
 
 TEST(Harmony, EveryMemberKeepsSaturationAndValue) {
@@ -92,10 +91,10 @@ TEST(Harmony, FromAScreenColourThroughTheInverse) {
         TRybAmounts complement;
     };
     const Row rows[] = {
-        {Rgb(255, 0, 0), kGreen},
-        {Rgb(255, 255, 0), kPurple},
-        {Rgb(42, 95, 153), kOrange},
-        {Rgb(0, 168, 51), kRed},
+        {MakeColor(255, 0, 0), kGreen},
+        {MakeColor(255, 255, 0), kPurple},
+        {MakeColor(42, 95, 153), kOrange},
+        {MakeColor(0, 168, 51), kRed},
     };
     for (const Row& row : rows) {
         const TRybAnswer answer = RgbColorToRyb(row.color);
@@ -106,10 +105,10 @@ TEST(Harmony, FromAScreenColourThroughTheInverse) {
     }
     // #ffd000, a warm yellow: its amounts reproduce it, and its complement is a purple (more
     // blue than red, no yellow), not the screen's blue.
-    const TRybAnswer answer = RgbColorToRyb(Rgb(255, 208, 0));
+    const TRybAnswer answer = RgbColorToRyb(MakeColor(255, 208, 0));
     ASSERT_TRUE(answer.Exact);
     const TRybAmounts amounts{answer.Red, answer.Yellow, answer.Blue};
-    EXPECT_EQ(Bytes(amounts), Rgb(255, 208, 0));
+    EXPECT_EQ(Bytes(amounts), MakeColor(255, 208, 0));
     const TRybAmounts complement = HarmonyOf(THarmony::Complement, amounts)[1];
     EXPECT_EQ(complement.Yellow, std::min({amounts.Red, amounts.Yellow, amounts.Blue}));
     EXPECT_GT(complement.Red, 0.0);

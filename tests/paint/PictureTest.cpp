@@ -14,8 +14,6 @@
 namespace pigmavel::paint {
 namespace {
 
-TColor Rgb(unsigned red, unsigned green, unsigned blue) { return red | green << 8 | blue << 16; }
-
 // The pixel at `distance` from the wheel's centre in the direction `clockwiseFromTop`.
 struct Pixel {
     int x, y;
@@ -31,9 +29,9 @@ struct Corner {
     double hue;
     TColor bytes;
 };
-const Corner kCorners[] = {{0, Rgb(255, 0, 0)},     {60, Rgb(255, 128, 0)},
-                           {120, Rgb(255, 255, 0)}, {180, Rgb(0, 168, 51)},
-                           {240, Rgb(42, 95, 153)}, {300, Rgb(128, 0, 128)}};
+const Corner kCorners[] = {{0, MakeColor(255, 0, 0)},     {60, MakeColor(255, 128, 0)},
+                           {120, MakeColor(255, 255, 0)}, {180, MakeColor(0, 168, 51)},
+                           {240, MakeColor(42, 95, 153)}, {300, MakeColor(128, 0, 128)}};
 
 TEST(ColorsOf, GivesWhatTheModelGivesForEachAndItsErrors) {
     const std::vector<TRybAmounts> amounts{
@@ -81,9 +79,9 @@ TEST_P(WheelPicture, TwelveSegmentsRingTheDisc) {
     const Pixel top = At(size, 0, middle);
     const Pixel bottom = At(size, 180, middle);
     const Pixel right = At(size, 120, middle);
-    EXPECT_EQ(wheel.ColorAt(top.x, top.y), Rgb(255, 255, 0));
-    EXPECT_EQ(wheel.ColorAt(bottom.x, bottom.y), Rgb(128, 0, 128));
-    EXPECT_EQ(wheel.ColorAt(right.x, right.y), Rgb(255, 0, 0));
+    EXPECT_EQ(wheel.ColorAt(top.x, top.y), MakeColor(255, 255, 0));
+    EXPECT_EQ(wheel.ColorAt(bottom.x, bottom.y), MakeColor(128, 0, 128));
+    EXPECT_EQ(wheel.ColorAt(right.x, right.y), MakeColor(255, 0, 0));
 }
 
 TEST_P(WheelPicture, CentreIsDarkBrownAndTheRestTransparent) {
@@ -92,7 +90,7 @@ TEST_P(WheelPicture, CentreIsDarkBrownAndTheRestTransparent) {
     // 1 1 1: no saturation. An even size has no pixel at the centre itself.
     const Pixel centre = At(size, 0, 0);
     if (size % 2 == 1) {
-        EXPECT_EQ(wheel.ColorAt(centre.x, centre.y), Rgb(51, 24, 0));
+        EXPECT_EQ(wheel.ColorAt(centre.x, centre.y), MakeColor(51, 24, 0));
     }
     for (const Pixel corner :
          {Pixel{0, 0}, Pixel{size - 1, 0}, Pixel{0, size - 1}, Pixel{size - 1, size - 1}}) {
@@ -134,12 +132,12 @@ TEST(GamutPicture, KnownColoursAtKnownPlaces) {
         bool reachable;
     };
     const Row rows[] = {
-        {15, 63, 0, Rgb(255, 255, 255), true}, // white: no paint at all
-        {0, 63, 63, Rgb(255, 0, 0), true},     // red
-        {0, 63, 0, Rgb(255, 255, 0), true},    // yellow
-        {0, 0, 63, Rgb(0, 0, 0), false},       // black
-        {15, 0, 0, Rgb(0, 255, 255), false},   // cyan
-        {15, 0, 63, Rgb(0, 0, 255), false},    // the screen's blue
+        {15, 63, 0, MakeColor(255, 255, 255), true}, // white: no paint at all
+        {0, 63, 63, MakeColor(255, 0, 0), true},     // red
+        {0, 63, 0, MakeColor(255, 255, 0), true},    // yellow
+        {0, 0, 63, MakeColor(0, 0, 0), false},       // black
+        {15, 0, 0, MakeColor(0, 255, 255), false},   // cyan
+        {15, 0, 63, MakeColor(0, 0, 255), false},    // the screen's blue
     };
     for (const Row& row : rows) {
         EXPECT_EQ(GamutColorAt(row.slice, row.x, row.y), row.color);
@@ -154,8 +152,8 @@ TEST(GamutPicture, KnownColoursAtKnownPlaces) {
 
 TEST(Png, RoundTripKeepsEveryPixel) {
     TPicture picture(5, 3);
-    picture.Set(0, 0, Rgb(1, 2, 3));
-    picture.Set(4, 2, Rgb(255, 128, 0), 17);
+    picture.Set(0, 0, MakeColor(1, 2, 3));
+    picture.Set(4, 2, MakeColor(255, 128, 0), 17);
     const TPicture back = DecodePng(EncodePng(picture));
     EXPECT_EQ(back.Width, 5);
     EXPECT_EQ(back.Height, 3);

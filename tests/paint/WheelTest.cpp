@@ -15,8 +15,6 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-TColor Rgb(unsigned red, unsigned green, unsigned blue) { return red | green << 8 | blue << 16; }
-
 // The cube's six coloured corners: where they sit on the wheel and the bytes the model gives.
 struct Corner {
     const char* name;
@@ -25,9 +23,12 @@ struct Corner {
     TColor bytes;
 };
 const Corner kCorners[] = {
-    {"red", {1, 0, 0}, 0, Rgb(255, 0, 0)},        {"orange", {1, 1, 0}, 60, Rgb(255, 128, 0)},
-    {"yellow", {0, 1, 0}, 120, Rgb(255, 255, 0)}, {"green", {0, 1, 1}, 180, Rgb(0, 168, 51)},
-    {"blue", {0, 0, 1}, 240, Rgb(42, 95, 153)},   {"purple", {1, 0, 1}, 300, Rgb(128, 0, 128)},
+    {"red", {1, 0, 0}, 0, MakeColor(255, 0, 0)},
+    {"orange", {1, 1, 0}, 60, MakeColor(255, 128, 0)},
+    {"yellow", {0, 1, 0}, 120, MakeColor(255, 255, 0)},
+    {"green", {0, 1, 1}, 180, MakeColor(0, 168, 51)},
+    {"blue", {0, 0, 1}, 240, MakeColor(42, 95, 153)},
+    {"purple", {1, 0, 1}, 300, MakeColor(128, 0, 128)},
 };
 
 TEST(Wheel, CornersSitAtTheirAnglesOnTheRimBothWays) {
