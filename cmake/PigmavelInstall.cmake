@@ -99,6 +99,8 @@ install(FILES ${PROJECT_BINARY_DIR}/PigmavelConfig.cmake
 # The .deb: `cpack -G DEB` in the build folder. Dependencies come from the binaries.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pigmavel)
+# MIT; the package's copyright file (data/debian/copyright) says it the Debian way.
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_VENDOR "The Pigmavel developers")
 set(CPACK_PACKAGE_CONTACT "The Pigmavel developers <pigmavel@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert a painter's RYB colour into an RGB screen colour")
