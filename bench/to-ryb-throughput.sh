@@ -43,6 +43,12 @@ peak_kib() { # peak resident set of "$@" <input, in KiB
     /usr/bin/time -f '%M' "$@" <"$input" 2>&1 >/dev/null | tail -n 1
 }
 
+cpu_seconds() { # processor time (user and system) of "$@" <input
+    local input=$1
+    shift
+    /usr/bin/time -f '%U %S' "$@" <"$input" 2>&1 >/dev/null | tail -n 1 | awk '{ print $1 + $2 }'
+}
+
 t_inverse=$(median_of_three "$work/in" "$work/out" "$program" --to-ryb)
 t_forward=$(median_of_three "$work/amounts" /dev/null "$program")
 
@@ -61,6 +67,8 @@ echo "  --to-ryb   ${t_inverse} s, index included"
 echo "  forward    ${t_forward} s for $colours lines of amounts" \
     "-> --to-ryb / forward = $(printf '%.1f' "$(calc "$t_inverse / $t_forward")")"
 if [[ -x /usr/bin/time ]]; then
+    echo "  --to-ryb   $(cpu_seconds "$work/in" "$program" --to-ryb) s of processor time" \
+        "(forward: $(cpu_seconds "$work/amounts" "$program") s)"
     small=$(peak_kib "$work/in-small" "$program" --to-ryb)
     large=$(peak_kib "$work/in" "$program" --to-ryb)
     echo "  peak memory: $small KiB for $((colours / 10)) colours, $large KiB for $colours" \

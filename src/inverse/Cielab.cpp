@@ -114,9 +114,9 @@ namespace detail {
 namespace {
 
 // The cube root of t in [(6/29)^3, 2]: a first guess from the exponent's bits (within 4%),
-// then two of Halley's steps (each cubes the relative error: 6e-5, then below 1e-13) and a
-// Newton step. Three times as fast as std::cbrt, which the search would spend most of its
-// time in, and far inside LabFormula's tolerance.
+// then two of Halley's steps (each cubes the relative error: 6e-5, then below 1e-12). Several
+// times as fast as std::cbrt, which the search would spend much of its time in, and far
+// inside LabFormula's tolerance (a relative error of 1e-12 moves L by 1e-10).
 double CubeRoot(double t) {
     const auto bits = std::bit_cast<std::uint64_t>(t);
     double y = std::bit_cast<double>(bits / 3 + 0x2A9F7893782DA1CEull);
@@ -124,7 +124,7 @@ double CubeRoot(double t) {
         const double y3 = y * y * y;
         y *= (y3 + 2.0 * t) / (2.0 * y3 + t);
     }
-    return y - (y * y * y - t) / (3.0 * y * y);
+    return y;
 }
 
 // CIELAB's companding: the cube root above (6/29)^3, a line below, as cmsXYZ2Lab has it.

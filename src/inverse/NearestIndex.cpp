@@ -73,16 +73,29 @@ thread_local NearestIndex::Work lastWork;
 
 } // namespace
 
+// The box of a range of CIELAB values: widened, in lightness, chroma and hue, and rounded out
+// to single precision.
+NearestIndex::Box NearestIndex::Packed(const LabRange& range) {
+    const LchBox box = BoundsOf(Widened(range));
+    const float start = Down(box.hueStart);
+    const float width = box.hueWidth >= 360.0
+                            ? 360.0f
+                            : Up(box.hueWidth + (box.hueStart - static_cast<double>(start)));
+    return Box{Down(box.lowL), Up(box.highL), Down(box.lowC), Up(box.highC), start, width, true};
+}
+
 NearestIndex::NearestIndex() {
     const gamut::ReachableSet& table = gamut::ReachableColors();
     const gamut::ReachableSet& finerOnly = gamut::FinerOnlyColors();
     const LabFormula& lab = SharedLabFormula();
     table_.assign(std::size_t{kCount[kLeaf]} * kCount[kLeaf] * kCount[kLeaf], 0);
     decimal_.assign(table_.size(), 0);
-    std::vector<LabRange> ranges[kLevels];
+    std::vector<LabRange> ranges[kLeaf]; // of the larger boxes, filled from the smallest
     for (std::size_t level = 0; level < kLevels; ++level) {
         const std::size_t count = std::size_t{kCount[level]} * kCount[level] * kCount[level];
-        ranges[level].assign(count, EmptyRange());
+        if (level < kLeaf) {
+            ranges[level].assign(count, EmptyRange());
+        }
         boxes_[level].assign(count, Box{0, 0, 0, 0, 0, 0, false});
     }
     for (std::uint32_t box = 0; box < table_.size(); ++box) {
@@ -109,7 +122,7 @@ NearestIndex::NearestIndex() {
         if (inTable == 0) {
             continue;
         }
-        ranges[kLeaf][box] = range;
+        boxes_[kLeaf][box] = Packed(range);
         const std::uint32_t r = box % 64;
         const std::uint32_t g = (box / 64) % 64;
         const std::uint32_t b = box / 4096;
@@ -121,19 +134,11 @@ NearestIndex::NearestIndex() {
     std::sort(greys_.begin(), greys_.end());
     greyLabs_.resize(greys_.size());
     RgbToLab(greys_, greyLabs_);
-    for (std::size_t level = 0; level < kLevels; ++level) {
+    for (std::size_t level = 0; level < kLeaf; ++level) {
         for (std::size_t i = 0; i < boxes_[level].size(); ++i) {
             const LabRange& range = ranges[level][i];
             if (range.lowL <= range.highL) {
-                const LchBox box = BoundsOf(Widened(range));
-                const float start = Down(box.hueStart);
-                const float width =
-                    box.hueWidth >= 360.0
-                        ? 360.0f
-                        : Up(box.hueWidth + (box.hueStart - static_cast<double>(start)));
-                boxes_[level][i] =
-                    Box{Down(box.lowL), Up(box.highL), Down(box.lowC), Up(box.highC), start,
-                        width,          true};
+                boxes_[level][i] = Packed(range);
             }
         }
     }
