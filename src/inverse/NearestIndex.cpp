@@ -1,5 +1,6 @@
 #include "inverse/NearestIndex.hpp"
 
+#include "inverse/DeltaERange.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "color/ColorCube.hpp"
 #include "inverse/Cielab.hpp"
 #include "inverse/DeltaEBounds.hpp"
+#include "inverse/DeltaERange.hpp"
 #include "inverse/NearestIndex.hpp"
 #include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableTable.hpp"

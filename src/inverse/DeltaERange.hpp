@@ -1,0 +1,35 @@
+#pragma once
+
+#include "inverse/Cielab.hpp"
+#include "inverse/DeltaEBounds.hpp"
+
+namespace pigmavel::detail {
+
+// Where DeltaE2000(target, candidate) lies, from CIEDE2000 in plain double arithmetic, when
+// `target` is exactly what Little CMS gives and `candidate` is within LabFormula::kTolerance
+// of Little CMS's value in each of L, a, b, and has a chroma of at least kGreyChroma (nearer
+// grey its hue is not known well enough). [low, high] is the formula's value widened by
+// kFormulaMargin and, where the two hues are within a hair of opposite, by both sides of the
+// formula's jump there (the mean hue turns by 180 degrees, so T and RT change at once).
+//
+// A change of kTolerance in each of the candidate's values moves CIEDE2000 by less than
+// 0.002: the lightness and chroma terms have slopes below 2, the stretch G below 0.03 per unit
+// of mean chroma, and the hue term at most 2 sqrt(C1 C2) times half the turn of the hue, which
+// is kTolerance / C2 radians. kFormulaMargin is five times that.
+//
+// No angle is computed: the hue step and the mean hue come from the two hue directions and
+// their bisector, T from the multiple-angle formulas. Only RT needs the mean hue in degrees;
+// the range first takes RT anywhere within `weights` (the candidate lies in a box with those
+// bounds), and computes it only when the range could then still reach below `ceiling` and RT
+// widens it by more than a hundredth. Where the lightness and chroma terms alone put the
+// distance above `ceiling`, the range stops there: its high end is then infinite.
+inline constexpr double kGreyChroma = 0.5;
+inline constexpr double kFormulaMargin = 0.01;
+struct DistanceRange {
+    double low;
+    double high;
+};
+DistanceRange DeltaE2000Range(const TLab& target, const TLab& candidate,
+                              const HueWeightBounds& weights, double ceiling) noexcept;
+
+} // namespace pigmavel::detail
