@@ -225,7 +225,8 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
             }
             continue;
         }
-        // Each colour: a bound without angles first (most stop there), then the range.
+        // Each colour gets a range for its distance (most stop at its lightness and chroma
+        // terms); greys, whose hue the formula does not pin down, Little CMS's distance.
         ++work.boxes;
         const HueWeightBounds weights = WeightBoundsOf(lab, boxes_[kLeaf][entry.index].Bounds());
         for (std::uint64_t mask = masks[entry.index]; mask != 0; mask &= mask - 1) {

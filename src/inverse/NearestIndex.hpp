@@ -15,10 +15,10 @@ namespace pigmavel::detail {
 // The colours of the reachable-colour table arranged for the nearest search: the RGB cube cut
 // into boxes of 64x64x64 values, each cut into 2x2x2 boxes, down to 4x4x4 values; each box
 // with the range of the CIELAB values of the table's colours in it, and each of 4x4x4 with
-// two masks of 64 bits, its
-// colours in the table and those of them with 3-decimal amounts. All of them, not only those
-// at the gamut's surface, since CIEDE2000 weighs chroma so lightly at high chroma that the
-// nearest can lie inside (magenta's does). About 11 MiB, built in a few tenths of a second.
+// two masks of 64 bits, its colours in the table and those of them with 3-decimal amounts.
+// All of them, not only those at the gamut's surface, since CIEDE2000 weighs chroma so lightly
+// at high chroma that the nearest can lie inside (magenta's does). About 12 MiB, built in
+// under a fifth of a second.
 class NearestIndex {
 public:
     // Which colours may be answers.
