@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -19,19 +20,19 @@
 namespace {
 
 using pigmavel::DeltaE2000;
+using pigmavel::MakeColor;
 using pigmavel::RgbToLab;
 using pigmavel::TColor;
 using pigmavel::TLab;
 using pigmavel::detail::LabFormula;
-
-constexpr TColor Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
 
 std::vector<TColor> Box4(unsigned r0, unsigned g0, unsigned b0) {
     std::vector<TColor> box;
     for (unsigned b = b0; b < b0 + 4; ++b) {
         for (unsigned g = g0; g < g0 + 4; ++g) {
             for (unsigned r = r0; r < r0 + 4; ++r) {
-                box.push_back(Rgb(r, g, b));
+                box.push_back(MakeColor(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                        static_cast<std::uint8_t>(b)));
             }
         }
     }
@@ -71,10 +72,12 @@ TEST(LabFormula, WithinToleranceOfLittleCms) {
         colors.push_back(color);
     }
     for (unsigned v = 0; v < 256; ++v) {
-        colors.push_back(Rgb(v, v, v));
+        const auto byte = static_cast<std::uint8_t>(v);
+        colors.push_back(MakeColor(byte, byte, byte));
     }
-    for (const TColor corner : {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(255, 255, 0),
-                                Rgb(0, 255, 255), Rgb(255, 0, 255)}) {
+    for (const TColor corner :
+         {MakeColor(255, 0, 0), MakeColor(0, 255, 0), MakeColor(0, 0, 255), MakeColor(255, 255, 0),
+          MakeColor(0, 255, 255), MakeColor(255, 0, 255)}) {
         colors.push_back(corner);
     }
     std::vector<TLab> labs(colors.size());
@@ -107,8 +110,8 @@ TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
         const TLab opposite{first.L, -first.a, -first.b};
         const TLab targets[] = {RgbToLab(anyColor(rng)),
                                 RgbToLab(anyColor(rng)),
-                                RgbToLab(Rgb(0, 0, 0)),
-                                RgbToLab(Rgb(128, 128, 128)),
+                                RgbToLab(MakeColor(0, 0, 0)),
+                                RgbToLab(MakeColor(128, 128, 128)),
                                 opposite,
                                 TLab{first.L, -2 * first.a, -2 * first.b}};
         for (const TLab& target : targets) {
@@ -162,7 +165,7 @@ TEST(FinerOnlyTable, AgreesWithTheSolver) {
 TEST(NearestIndex, AcceptNarrowsTheCandidates) {
     const auto& index = pigmavel::detail::SharedNearestIndex();
     using Candidates = pigmavel::detail::NearestIndex::Candidates;
-    const TColor cyan = Rgb(0, 255, 255);
+    const TColor cyan = MakeColor(0, 255, 255);
     const auto all = index.Nearest(cyan, Candidates::Table);
     ASSERT_TRUE(all.has_value());
     int asked = 0;
@@ -177,7 +180,7 @@ TEST(NearestIndex, AcceptNarrowsTheCandidates) {
     EXPECT_EQ(other->distance, DeltaE2000(RgbToLab(cyan), RgbToLab(other->color)));
     EXPECT_FALSE(index.Nearest(cyan, Candidates::Table, [](TColor) { return false; }));
     // The asked colour itself is never its own answer, even where it is a candidate.
-    const TColor listed = Rgb(155, 116, 73);
+    const TColor listed = MakeColor(155, 116, 73);
     const auto self = index.Nearest(listed, Candidates::ThreeDecimals);
     ASSERT_TRUE(self.has_value());
     EXPECT_NE(self->color, listed);

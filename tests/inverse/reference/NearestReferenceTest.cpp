@@ -20,9 +20,8 @@
 
 namespace {
 
+using pigmavel::MakeColor;
 using pigmavel::TColor;
-
-constexpr TColor Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
 
 const pigmavel::test::ReferenceNearest& Reference() {
     static const pigmavel::test::ReferenceNearest reference;
@@ -81,9 +80,10 @@ void ExpectSameAnswer(TColor target, int decimals) {
 // greys (whose hue is not defined, where the search's own arithmetic is least sure).
 TEST(NearestReference, NamedColours) {
     const TColor named[] = {
-        Rgb(0, 0, 0),     Rgb(0, 255, 255), Rgb(255, 0, 255),   Rgb(0, 0, 255),
-        Rgb(0, 255, 250), Rgb(0, 255, 0),   Rgb(0, 128, 0),     Rgb(128, 128, 128),
-        Rgb(1, 1, 1),     Rgb(20, 20, 20),  Rgb(200, 200, 200),
+        MakeColor(0, 0, 0),    MakeColor(0, 255, 255),   MakeColor(255, 0, 255),
+        MakeColor(0, 0, 255),  MakeColor(0, 255, 250),   MakeColor(0, 255, 0),
+        MakeColor(0, 128, 0),  MakeColor(128, 128, 128), MakeColor(1, 1, 1),
+        MakeColor(20, 20, 20), MakeColor(200, 200, 200),
     };
     for (const TColor color : named) {
         if (pigmavel::RgbColorToRyb(color).Exact) {
@@ -141,7 +141,7 @@ TEST(NearestReference, LabFormulaOnEveryColour) {
 
 // More decimals: the candidates are the table's colours that the solver finds amounts for.
 TEST(NearestReference, MoreDecimals) {
-    for (const TColor color : {Rgb(0, 255, 255), Rgb(30, 200, 90)}) {
+    for (const TColor color : {MakeColor(0, 255, 255), MakeColor(30, 200, 90)}) {
         for (const int decimals : {4, 6}) {
             ExpectSameAnswer(color, decimals);
         }
