@@ -109,6 +109,8 @@ void InverseUnreachable(benchmark::State& state) {
     static_cast<void>(pigmavel::detail::SharedNearestIndex());
     std::vector<double> millis(colors.size());
     std::vector<double> wallMillis(colors.size());
+    pigmavel::detail::NearestIndex::Work worstWork;
+    double worst = 0.0;
     for (auto _ : state) {
         for (std::size_t i = 0; i < colors.size(); ++i) {
             const double cpuStart = ThreadMilliseconds();
@@ -117,6 +119,10 @@ void InverseUnreachable(benchmark::State& state) {
             const auto end = std::chrono::steady_clock::now();
             millis[i] = ThreadMilliseconds() - cpuStart;
             wallMillis[i] = std::chrono::duration<double, std::milli>(end - start).count();
+            if (millis[i] > worst) {
+                worst = millis[i];
+                worstWork = pigmavel::detail::NearestIndex::LastWork();
+            }
             state.PauseTiming();
             const bool holds = NearestAnswerHolds(colors[i], answer);
             state.ResumeTiming();
@@ -132,6 +138,9 @@ void InverseUnreachable(benchmark::State& state) {
     state.counters["worst_ms"] = millis.back();
     state.counters["median_wall_ms"] = wallMillis[wallMillis.size() / 2];
     state.counters["worst_wall_ms"] = wallMillis.back();
+    // What the slowest colour cost the search: smallest boxes opened, colours given a range.
+    state.counters["worst_boxes"] = static_cast<double>(worstWork.boxes);
+    state.counters["worst_colours"] = static_cast<double>(worstWork.colours);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(colors.size()));
 }
 
