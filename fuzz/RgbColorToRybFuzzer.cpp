@@ -11,6 +11,8 @@
 //    colour asked; an exact answer has distance 0;
 //  - a nearest answer's distance is CIEDE2000 from the colour asked to Color, and no grid
 //    amounts drawn from the input give a colour nearer than that;
+//  - with more than 3 decimals, the answer is at least as good as with one decimal fewer, whose
+//    grid is part of this one: exact if that one is, and never farther;
 //  - a second call gives the same answer.
 // A failed check prints the case and aborts, which libFuzzer reports as a crash.
 
@@ -137,6 +139,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              amount[2], other);
                 Fail("grid amounts give a nearer colour", answer);
             }
+        }
+    }
+
+    if (AskedDecimals > 3) {
+        const TRybAnswer coarser = pigmavel::RgbColorToRyb(AskedColor, AskedDecimals - 1);
+        if ((coarser.Exact && !answer.Exact) || answer.Distance > coarser.Distance * (1 + 1e-9)) {
+            std::fprintf(stderr, "with one decimal fewer: colour 0x%06X distance %.17g\n",
+                         coarser.Color, coarser.Distance);
+            Fail("one decimal more gives a worse answer", answer);
         }
     }
 

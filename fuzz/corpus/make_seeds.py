@@ -118,6 +118,11 @@ RGB_COLOURS = [
     ("black-4-decimals", 0, 0, 0, 0xC0, 0), ("two-decimals-refused", 155, 116, 73, 0xF6, 0),
     ("seven-decimals-refused", 155, 116, 73, 0xFB, 0),
     ("negative-decimals-refused", 155, 116, 73, 0xF0, 0), ("top-byte-refused", 155, 116, 73, 0, 1),
+    # Found by fuzzing: exact with 3 to 5 decimals, once only nearest with 6 (the 6-decimal
+    # search alone missed 0.696 0.68 1); and a colour whose 6-decimal nearest answer was farther
+    # than its 3-decimal one, and took minutes under the sanitizers.
+    ("exact-with-3-decimals-found-with-6", 41, 47, 56, 0xC2, 0),
+    ("nearest-with-6-decimals", 0, 6, 121, 0xEC, 0),
 ]
 
 

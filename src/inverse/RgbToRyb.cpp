@@ -35,7 +35,7 @@ TRybAnswer RgbColorToRyb(TColor color, int decimals) {
     // colour at the gamut's edge that the table's sampling missed is still answered exactly);
     // its wide search, milliseconds, only about colours in it.
     const bool listed = gamut::ReachableColors().Contains(color);
-    if (const auto k = detail::FindGridAmounts(color, decimals, 3, listed)) {
+    if (const auto k = detail::FindCoarsestGridAmounts(color, decimals, 3, listed)) {
         return AnswerOf(*k, decimals, color);
     }
     // The nearest colour with grid amounts; the asked colour itself has none.

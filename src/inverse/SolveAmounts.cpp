@@ -241,6 +241,23 @@ GridAmounts Simplest(GridAmounts k, long top, TColor target, int decimals) {
 
 } // namespace
 
+std::optional<GridAmounts> FindCoarsestGridAmounts(TColor target, int decimals, int radius,
+                                                   bool thorough) {
+    long factor = 1;
+    for (int coarse = decimals; coarse > 3; --coarse) {
+        factor *= 10;
+    }
+    for (int coarse = 3; coarse <= decimals; ++coarse, factor /= 10) {
+        if (auto k = FindGridAmounts(target, coarse, radius, thorough)) {
+            for (long& index : *k) {
+                index *= factor;
+            }
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<GridAmounts> FindGridAmounts(TColor target, int decimals, int radius, bool thorough) {
     const std::array<double, 3> s = SolveWeights(target);
     const long top = std::lround(kScale[static_cast<std::size_t>(decimals)]);

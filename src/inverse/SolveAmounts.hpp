@@ -28,6 +28,14 @@ double AmountOfWeight(double s);
 std::optional<GridAmounts> FindGridAmounts(TColor target, int decimals, int radius = 3,
                                            bool thorough = true);
 
+// FindGridAmounts on the 3-decimal grid first, then on each finer one up to `decimals`, the
+// match given on the `decimals` grid. Amounts on a coarser grid lie on every finer one
+// (k / 10^3 = 1000 k / 10^6), but the finer grid's search, a few of its small steps around the
+// solver's amounts, can miss them: 41 47 56 has the amounts 0.696 0.68 1, which the 6-decimal
+// search alone does not find. So a colour with grid amounts keeps them with more decimals.
+std::optional<GridAmounts> FindCoarsestGridAmounts(TColor target, int decimals, int radius = 3,
+                                                   bool thorough = true);
+
 // The grid index nearest to amount t: t * 10^decimals rounded.
 long GridIndex(double t, int decimals);
 

@@ -129,6 +129,25 @@ TEST(RgbToRyb, MoreDecimalsStayOnTheirGrid) {
     }
 }
 
+// Every grid is part of the finer ones (0.696 is 0.696000), so a colour exact with some
+// decimals stays exact with more, and a nearest answer only comes nearer. 41 47 56 has the
+// amounts 0.696 0.68 1, which the 6-decimal search alone used to miss; 0 6 121 is far outside
+// the gamut, and its 6-decimal answer was farther than its 3-decimal one.
+TEST(RgbToRyb, MoreDecimalsNeverLoseAnAnswer) {
+    for (const TColor color : {MakeColor(41, 47, 56), MakeColor(0, 6, 121)}) {
+        SCOPED_TRACE(testing::Message() << std::hex << color);
+        TRybAnswer coarser = RgbColorToRyb(color, 3);
+        for (int decimals = 4; decimals <= 6; ++decimals) {
+            SCOPED_TRACE(decimals);
+            const TRybAnswer answer = RgbColorToRyb(color, decimals);
+            ExpectConsistent(color, answer, decimals);
+            EXPECT_GE(answer.Exact, coarser.Exact);
+            EXPECT_LE(answer.Distance, coarser.Distance);
+            coarser = answer;
+        }
+    }
+}
+
 TEST(RgbToRyb, RefusesBadArguments) {
     EXPECT_THROW(RgbColorToRyb(0, 2), std::invalid_argument);
     EXPECT_THROW(RgbColorToRyb(0, 7), std::invalid_argument);
