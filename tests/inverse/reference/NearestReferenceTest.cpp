@@ -42,7 +42,7 @@ Expected ReferenceAnswer(TColor target, int decimals) {
         if (candidate == target) {
             return false;
         }
-        const auto k = pigmavel::detail::FindGridAmounts(candidate, decimals);
+        const auto k = pigmavel::detail::FindCoarsestGridAmounts(candidate, decimals);
         if (k) {
             found = k;
         }
@@ -139,7 +139,8 @@ TEST(NearestReference, LabFormulaOnEveryColour) {
     std::printf("largest difference from Little CMS: %.3g\n", worst);
 }
 
-// More decimals: the candidates are the table's colours that the solver finds amounts for.
+// More decimals: the candidates are the table's colours that the solver finds amounts for, on
+// this grid or a coarser one.
 TEST(NearestReference, MoreDecimals) {
     for (const TColor color : {MakeColor(0, 255, 255), MakeColor(30, 200, 90)}) {
         for (const int decimals : {4, 6}) {
