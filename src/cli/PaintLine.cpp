@@ -240,10 +240,10 @@ LineOutcome AppendMix(std::string_view text, PaintFormat format, std::string& ou
                 return LineOutcome::Failed;
             }
             if (!(mixPart.Weight >= 0.0)) {
-                AppendPaintError(format,
-                                 "\"" + std::string(part[0]) +
-                                     "\" is not a weight: weights must not be negative",
-                                 out);
+                std::string message = "\"";
+                message += part[0];
+                message += "\" is not a weight: weights must not be negative";
+                AppendPaintError(format, message, out);
                 return LineOutcome::Failed;
             }
             part = part.subspan(2);
