@@ -256,13 +256,23 @@ bool OneColor(double red, double yellow, double blue, TColor* color) {
     const V4 f2 = run.Blend(wy, hn::ConcatEven(d, e[2], e[2]), hn::ConcatOdd(d, e[2], e[2]));
     // Lanes v of red, green, blue, blue.
     const V4 v = run.Blend(wr, hn::ConcatEven(d, f2, f01), hn::ConcatOdd(d, f2, f01));
-    alignas(32) static constexpr double kPlace[4] = {1.0, 256.0, 65536.0, 0.0};
-    const V4 placed = hn::Mul(run.Byte(v), hn::Load(d, kPlace));
-    unsure = unsure || !hn::AllFalse(d, run.Unsure());
+    // The bytes, with a shorter chain than the batch's: a product below 2^31 - 1 in magnitude
+    // rounds (ties to even) to an int32 whose low 8 bits are the byte; a larger one, or a NaN,
+    // is left to the steps, which find the same byte or the error (more than the single call's
+    // run on doubles leaves to them, never less).
+    const V4 scaled = hn::Mul(v, hn::Set(d, 255.0));
+    unsure = unsure || !hn::AllFalse(d, run.Unsure()) ||
+             !hn::AllTrue(d, hn::Lt(hn::Abs(scaled), hn::Set(d, 0x1p31 - 1.0)));
     if (unsure) {
         return false;
     }
-    *color = static_cast<TColor>(hn::GetLane(hn::SumOfLanes(d, placed)));
+    const hn::Rebind<std::int32_t, D4> di;
+    alignas(16) std::int32_t rounded[4];
+    hn::Store(hn::DemoteTo(di, hn::Round(scaled)), di, rounded);
+    const auto byte = [&rounded](int lane) {
+        return static_cast<TColor>(static_cast<std::uint32_t>(rounded[lane]) & 0xFFu);
+    };
+    *color = byte(0) | byte(1) << 8 | byte(2) << 16;
     return true;
 #else
     return FastRybColorToRgb(red, yellow, blue, *color);
