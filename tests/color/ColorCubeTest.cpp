@@ -245,7 +245,7 @@ TEST(CubicInterpolate, OverflowOnlyWhenTheRoundedResultLeavesFloatRange) {
 }
 
 // The corner table is written as bit patterns; they must be the floats the decimals name, as
-// the compiler reads them.
+// the compiler reads them, and the table of decimals must name the same corners.
 TEST(ColorCubeCorners, AreTheNearestFloatsOfTheirDecimals) {
     constexpr float kDecimals[2][2][2][3] = {
         {{{1, 1, 1}, {0.163f, 0.373f, 0.6f}}, {{1, 1, 0}, {0, 0.66f, 0.2f}}},
@@ -257,6 +257,11 @@ TEST(ColorCubeCorners, AreTheNearestFloatsOfTheirDecimals) {
                 for (std::size_t c = 0; c < 3; ++c) {
                     EXPECT_EQ(std::bit_cast<std::uint32_t>(detail::kCorner[r][y][b][c]),
                               std::bit_cast<std::uint32_t>(kDecimals[r][y][b][c]))
+                        << "corner " << r << y << b << ", channel " << c;
+                    // Within half a float unit: the float nearest to the decimal.
+                    EXPECT_LE(std::fabs(detail::kCornerDecimal[r][y][b][c] -
+                                        double{detail::kCorner[r][y][b][c]}),
+                              0x1p-25)
                         << "corner " << r << y << b << ", channel " << c;
                 }
             }

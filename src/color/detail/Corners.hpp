@@ -28,4 +28,11 @@ inline constexpr CornerColor kCorner[2][2][2] = {
      {CornerColor{1.0f, 0.5f, 0.0f}, CornerColor{k0_2, k0_094, 0.0f}}},  // orange, dark brown
 };
 
+// The same corners as the decimals the bit patterns stand for, as doubles: for tools that need
+// the cube's colours only approximately (the inverse's starting guess), not for the model.
+inline constexpr double kCornerDecimal[2][2][2][3] = {
+    {{{1.0, 1.0, 1.0}, {0.163, 0.373, 0.6}}, {{1.0, 1.0, 0.0}, {0.0, 0.66, 0.2}}},
+    {{{1.0, 0.0, 0.0}, {0.5, 0.0, 0.5}}, {{1.0, 0.5, 0.0}, {0.2, 0.094, 0.0}}},
+};
+
 } // namespace pigmavel::detail
