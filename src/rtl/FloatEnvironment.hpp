@@ -14,7 +14,11 @@ namespace pigmavel::detail {
 // On x86 the registers are read and written directly: fegetenv and fesetenv save and load the
 // whole x87 environment, which costs more than the conversion it protects. A register is only
 // written when it differs from what the code needs or from what the caller had.
-#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
+//
+// Elsewhere (64-bit ARM, 32-bit x86 without SSE2, a compiler without GNU inline assembly) the
+// <cfenv> calls do the same: the whole environment is saved, the default one loaded, and the
+// saved one loaded back.
+#if defined(__GNUC__) && (defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__)))
 class DefaultFloatEnvironment {
 public:
     DefaultFloatEnvironment() noexcept {
@@ -142,7 +146,14 @@ using DoubleFloatEnvironment = DefaultFloatEnvironment;
 // after this, the value is only known to have come from memory, and it must be complete
 // before the next volatile statement.
 template <class T> inline void Pin(T& value) noexcept {
+#if defined(__GNUC__)
     __asm__ volatile("" : "+m"(value) : : "memory");
+#else
+    // A round trip through a volatile object, which the compiler performs in order with the
+    // environment switch's calls.
+    volatile T stored = value;
+    value = stored;
+#endif
 }
 
 } // namespace pigmavel::detail

@@ -256,7 +256,10 @@ double TextToFloat(std::string_view text) {
     if (parsed.ec != std::errc{} || parsed.ptr != end) {
         throw std::logic_error("TextToFloat: normalised digits not read whole");
     }
-    return scanned.negative ? -magnitude : magnitude;
+    // The sign goes on as a bit: negating on the x87 unit, as a build with x87 maths does,
+    // would load the value there, and loading a subnormal raises the caller's denormal flag.
+    const std::uint64_t sign = scanned.negative ? std::uint64_t{1} << 63 : 0;
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign);
 }
 
 std::string IntToText(long long value) {
