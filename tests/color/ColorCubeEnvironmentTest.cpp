@@ -239,6 +239,9 @@ TEST_P(ColorCubeEnvironment, FailedCallLeavesNoTraceInTheNext) {
 // Guards the test itself: every environment but the default one really differs from it.
 TEST_P(ColorCubeEnvironment, EnvironmentTakesEffect) {
     const HostileEnvironment& environment = GetParam();
+    if (std::string(environment.name) == "EveryTrapUnmasked" && !testing::TrapsCanBeUnmasked()) {
+        GTEST_SKIP() << "this machine cannot unmask floating-point traps";
+    }
     const auto nothing = [] { return 0; };
     const auto defaults = RunUnder(kHostileEnvironments[0], nothing).before;
     const auto hostile = RunUnder(environment, nothing).before;

@@ -4,6 +4,8 @@
 #include "rtl/Extended.hpp"
 #include "rtl/FloatEnvironment.hpp"
 
+#include "support/HardwareFlags.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -21,13 +23,6 @@
 
 namespace pigmavel {
 namespace {
-
-// How many seeded operations the hardware comparison runs: PIGMAVEL_DIFFERENTIAL_COUNT if set
-// (a slow emulated machine may ask for fewer), else the given default.
-long DifferentialCount(long fallback) {
-    const char* text = std::getenv("PIGMAVEL_DIFFERENTIAL_COUNT");
-    return text != nullptr ? std::strtol(text, nullptr, 10) : fallback;
-}
 
 // An x87 encoding, printed as sign-and-exponent:significand.
 struct X87 {
@@ -141,7 +136,7 @@ const OperationRow kOperationRows[] = {
      {0x7FFF, 0xC000000000000001}},
 };
 
-class ExtendedOperation : public testing::TestWithParam<OperationRow> {};
+class ExtendedOperation : public ::testing::TestWithParam<OperationRow> {};
 
 TEST_P(ExtendedOperation, GivesTheX87Bits) {
     const OperationRow& row = GetParam();
@@ -150,7 +145,7 @@ TEST_P(ExtendedOperation, GivesTheX87Bits) {
     EXPECT_EQ(Bits(result), row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ExtendedOperation, testing::ValuesIn(kOperationRows),
+INSTANTIATE_TEST_SUITE_P(Rows, ExtendedOperation, ::testing::ValuesIn(kOperationRows),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ExtendedConversion, FloatsRoundTrip) {
@@ -194,7 +189,7 @@ const ToFloatRow kToFloatRows[] = {
     {"SubnormalRoundsToNormal", {0x3F80, 0xFFFFFFFFFFFFFFFF}, 0x00800000},
 };
 
-class ExtendedToFloat : public testing::TestWithParam<ToFloatRow> {};
+class ExtendedToFloat : public ::testing::TestWithParam<ToFloatRow> {};
 
 TEST_P(ExtendedToFloat, RoundsOnce) {
     const ToFloatRow& row = GetParam();
@@ -202,7 +197,7 @@ TEST_P(ExtendedToFloat, RoundsOnce) {
         << std::hex << std::bit_cast<std::uint32_t>(Make(row.value).ToFloat());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ExtendedToFloat, testing::ValuesIn(kToFloatRows),
+INSTANTIATE_TEST_SUITE_P(Rows, ExtendedToFloat, ::testing::ValuesIn(kToFloatRows),
                          [](const auto& row) { return std::string(row.param.name); });
 
 struct ToInt64Row {
@@ -229,7 +224,7 @@ const ToInt64Row kToInt64Rows[] = {
     {"NaN", kDefaultNaN, false, 0},
 };
 
-class ExtendedToInt64 : public testing::TestWithParam<ToInt64Row> {};
+class ExtendedToInt64 : public ::testing::TestWithParam<ToInt64Row> {};
 
 TEST_P(ExtendedToInt64, RoundsTiesToEvenOrIsInvalid) {
     const ToInt64Row& row = GetParam();
@@ -240,10 +235,17 @@ TEST_P(ExtendedToInt64, RoundsTiesToEvenOrIsInvalid) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ExtendedToInt64, testing::ValuesIn(kToInt64Rows),
+INSTANTIATE_TEST_SUITE_P(Rows, ExtendedToInt64, ::testing::ValuesIn(kToInt64Rows),
                          [](const auto& row) { return std::string(row.param.name); });
 
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+
+// How many seeded operations the hardware comparison runs: PIGMAVEL_DIFFERENTIAL_COUNT if set
+// (a slow emulated machine may ask for fewer), else the given default.
+long DifferentialCount(long fallback) {
+    const char* text = std::getenv("PIGMAVEL_DIFFERENTIAL_COUNT");
+    return text != nullptr ? std::strtol(text, nullptr, 10) : fallback;
+}
 
 // The hardware's x87 type, read and written through its encoding.
 long double Hardware(X87 bits) {
@@ -296,7 +298,7 @@ X87 DrawOperand(std::mt19937_64& rng) {
     return {static_cast<std::uint16_t>(sign | exponent), significand};
 }
 
-class ExtendedAgainstHardware : public testing::Test {
+class ExtendedAgainstHardware : public ::testing::Test {
 protected:
     // The hardware runs at 64 bits, to nearest, whatever the process started with.
     const detail::DefaultFloatEnvironment environment_;
@@ -344,9 +346,9 @@ TEST_F(ExtendedAgainstHardware, ConversionsGiveTheSameResults) {
         // Through the hardware: volatile keeps every value in its memory format.
         volatile long double loaded = single;
         volatile float narrowed = static_cast<float>(Hardware(value));
-        std::feclearexcept(FE_INVALID);
+        testing::ClearHardwareFlags();
         const long long rounded = std::llrint(Hardware(value));
-        const bool valid = std::fetestexcept(FE_INVALID) == 0;
+        const bool valid = !testing::HardwareFlagRaised(FE_INVALID);
 
         const X87 gotLoaded = Bits(Extended::FromFloat(single));
         const float gotNarrowed = Make(value).ToFloat();

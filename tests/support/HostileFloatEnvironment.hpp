@@ -22,18 +22,122 @@
 
 namespace pigmavel::test {
 
-// The parts of the environment a caller can observe. On x86-64 the registers themselves: the
-// x87 control word (precision, rounding, masks), the x87 status flags, and MXCSR (rounding,
-// masks, flags, flush-to-zero, denormals-are-zero). The x87 instruction and operand pointers in
-// a saved fenv_t change with every x87 instruction and say nothing about the environment.
+#if defined(__x86_64__) || defined(__i386__)
+#define PIGMAVEL_TEST_X86 1
+#elif defined(__aarch64__)
+#define PIGMAVEL_TEST_AARCH64 1
+#endif
+
+#if PIGMAVEL_TEST_X86
+// x87 precision control, bits 8-9: 00 single (24 bits), 10 double (53 bits), 11 extended.
+constexpr std::uint16_t kX87PrecisionMask = 0x0300;
+constexpr std::uint16_t kX87Precision53 = 0x0200;
+constexpr std::uint16_t kX87Precision24 = 0x0000;
+constexpr std::uint16_t kX87ExceptionMasks = 0x003F;
+// MXCSR flush-to-zero (bit 15) and denormals-are-zero (bit 6); exception masks in bits 7-12.
+constexpr std::uint32_t kMxcsrFlushDenormals = 0x8040;
+constexpr std::uint32_t kMxcsrExceptionMasks = 0x1F80;
+
+inline std::uint16_t X87Control() {
+    std::uint16_t control = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
+    return control;
+}
+
+inline void SetX87Control(std::uint16_t clear, std::uint16_t set) {
+    const auto control = static_cast<std::uint16_t>((X87Control() & ~clear) | set);
+    __asm__ volatile("fldcw %0" : : "m"(control));
+}
+
+inline std::uint32_t Mxcsr() {
+    std::uint32_t mxcsr = 0;
+    __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
+    return mxcsr;
+}
+
+inline void SetMxcsr(std::uint32_t clear, std::uint32_t set) {
+    const std::uint32_t mxcsr = (Mxcsr() & ~clear) | set;
+    __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
+}
+#elif PIGMAVEL_TEST_AARCH64
+// FPCR: flush-to-zero (bit 24) and default-NaN mode (bit 25); rounding and trap enables are
+// set through <cfenv>.
+constexpr std::uint64_t kFpcrFlushToZero = std::uint64_t{1} << 24;
+constexpr std::uint64_t kFpcrDefaultNaN = std::uint64_t{1} << 25;
+
+inline std::uint64_t Fpcr() {
+    std::uint64_t fpcr = 0;
+    __asm__ volatile("mrs %0, fpcr" : "=r"(fpcr));
+    return fpcr;
+}
+
+inline std::uint64_t Fpsr() {
+    std::uint64_t fpsr = 0;
+    __asm__ volatile("mrs %0, fpsr" : "=r"(fpsr));
+    return fpsr;
+}
+
+inline void SetFpcr(std::uint64_t set) {
+    const std::uint64_t fpcr = Fpcr() | set;
+    __asm__ volatile("msr fpcr, %0" : : "r"(fpcr));
+}
+#endif
+
+// Unmasks the traps of `exceptions` (FE_* bits); the glibc call where there is one, else the
+// x86 registers' masks. A machine that cannot trap (most ARM cores) keeps them masked.
+inline void EnableTraps(int exceptions) {
+#if defined(__GLIBC__)
+    feenableexcept(exceptions);
+#elif PIGMAVEL_TEST_X86
+    // The FE_* bits are the x87 mask bits and, shifted by 7, the MXCSR ones.
+    SetX87Control(static_cast<std::uint16_t>(exceptions & kX87ExceptionMasks), 0);
+    SetMxcsr(static_cast<std::uint32_t>(exceptions & kX87ExceptionMasks) << 7, 0);
+#else
+    (void)exceptions;
+#endif
+}
+
+// Whether this machine can unmask traps at all (ARM cores mostly cannot, nor can qemu's).
+inline bool TrapsCanBeUnmasked() {
+#if defined(__GLIBC__)
+    std::fenv_t saved{};
+    std::fegetenv(&saved);
+    const bool unmasked = feenableexcept(FE_INVALID) != -1 && (fegetexcept() & FE_INVALID) != 0;
+    std::fesetenv(&saved);
+    return unmasked;
+#elif PIGMAVEL_TEST_X86
+    return true;
+#else
+    return false;
+#endif
+}
+
+inline int TrappedExceptions() {
+#if defined(__GLIBC__)
+    return fegetexcept();
+#elif PIGMAVEL_TEST_X86
+    return ~X87Control() & kX87ExceptionMasks & FE_ALL_EXCEPT;
+#else
+    return 0;
+#endif
+}
+
+// The parts of the environment a caller can observe. On x86 the registers themselves: the x87
+// control word (precision, rounding, masks), the x87 status flags, and MXCSR (rounding, masks,
+// flags, flush-to-zero, denormals-are-zero); on 64-bit ARM the FPCR (rounding, trap enables,
+// flush-to-zero, default NaN) and the FPSR (flags). The x87 instruction and operand pointers
+// in a saved fenv_t change with every x87 instruction and say nothing about the environment.
 struct FloatState {
     int rounding = 0;
     int raised = 0;
     int trapped = 0;
-#if defined(__x86_64__)
+#if PIGMAVEL_TEST_X86
     std::uint16_t x87Control = 0;
     std::uint16_t x87Flags = 0;
     std::uint32_t mxcsr = 0;
+#elif PIGMAVEL_TEST_AARCH64
+    std::uint64_t fpcr = 0;
+    std::uint64_t fpsr = 0;
 #endif
     bool operator==(const FloatState&) const = default;
 };
@@ -42,13 +146,16 @@ inline FloatState CaptureFloatState() {
     FloatState state;
     state.rounding = std::fegetround();
     state.raised = std::fetestexcept(FE_ALL_EXCEPT);
-    state.trapped = fegetexcept();
-#if defined(__x86_64__)
+    state.trapped = TrappedExceptions();
+#if PIGMAVEL_TEST_X86
     std::uint16_t status = 0;
-    __asm__ volatile("fnstcw %0" : "=m"(state.x87Control));
     __asm__ volatile("fnstsw %0" : "=m"(status));
-    __asm__ volatile("stmxcsr %0" : "=m"(state.mxcsr));
+    state.x87Control = X87Control();
+    state.mxcsr = Mxcsr();
     state.x87Flags = static_cast<std::uint16_t>(status & 0x3F);
+#elif PIGMAVEL_TEST_AARCH64
+    state.fpcr = Fpcr();
+    state.fpsr = Fpsr();
 #endif
     return state;
 }
@@ -56,35 +163,14 @@ inline FloatState CaptureFloatState() {
 inline std::ostream& operator<<(std::ostream& out, const FloatState& state) {
     out << std::hex << "{rounding 0x" << state.rounding << ", raised 0x" << state.raised
         << ", trapped 0x" << state.trapped;
-#if defined(__x86_64__)
+#if PIGMAVEL_TEST_X86
     out << ", x87 control 0x" << state.x87Control << ", x87 flags 0x" << state.x87Flags
         << ", mxcsr 0x" << state.mxcsr;
+#elif PIGMAVEL_TEST_AARCH64
+    out << ", fpcr 0x" << state.fpcr << ", fpsr 0x" << state.fpsr;
 #endif
     return out << std::dec << "}";
 }
-
-#if defined(__x86_64__)
-inline void SetX87Control(std::uint16_t clear, std::uint16_t set) {
-    std::uint16_t control = 0;
-    __asm__ volatile("fnstcw %0" : "=m"(control));
-    control = static_cast<std::uint16_t>((control & ~clear) | set);
-    __asm__ volatile("fldcw %0" : : "m"(control));
-}
-
-inline void SetMxcsr(std::uint32_t set) {
-    std::uint32_t mxcsr = 0;
-    __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
-    mxcsr |= set;
-    __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
-}
-
-// x87 precision control, bits 8-9: 00 single (24 bits), 10 double (53 bits), 11 extended.
-constexpr std::uint16_t kX87PrecisionMask = 0x0300;
-constexpr std::uint16_t kX87Precision53 = 0x0200;
-constexpr std::uint16_t kX87Precision24 = 0x0000;
-// MXCSR flush-to-zero (bit 15) and denormals-are-zero (bit 6).
-constexpr std::uint32_t kMxcsrFlushDenormals = 0x8040;
-#endif
 
 // Every trap but the ones whose flags are raised anyway by ordinary arithmetic would be too
 // gentle: inexact is unmasked as well, so any operation the core lets through unshielded traps.
@@ -106,14 +192,14 @@ inline const HostileEnvironment kHostileEnvironments[] = {
     {"TowardZero", [] { std::fesetround(FE_TOWARDZERO); }},
     {"Upward", [] { std::fesetround(FE_UPWARD); }},
     {"Downward", [] { std::fesetround(FE_DOWNWARD); }},
-    {"EveryTrapUnmasked", [] { feenableexcept(kEveryTrap); }},
+    {"EveryTrapUnmasked", [] { EnableTraps(kEveryTrap); }},
     // Flags a failed computation of the caller's own left behind (and that a careless callee
     // would either clear or add to).
     {"FlagsAlreadyRaised", [] { std::feraiseexcept(kEveryTrap); }},
-#if defined(__x86_64__)
+#if PIGMAVEL_TEST_X86
     {"X87Precision53", [] { SetX87Control(kX87PrecisionMask, kX87Precision53); }},
     {"X87Precision24", [] { SetX87Control(kX87PrecisionMask, kX87Precision24); }},
-    {"FlushDenormalsToZero", [] { SetMxcsr(kMxcsrFlushDenormals); }},
+    {"FlushDenormalsToZero", [] { SetMxcsr(0, kMxcsrFlushDenormals); }},
     // Flags pending under a non-default control word: the x87 environment must come back whole.
     {"FlagsRaisedPrecision53Downward",
      [] {
@@ -125,8 +211,23 @@ inline const HostileEnvironment kHostileEnvironments[] = {
      [] {
          std::fesetround(FE_UPWARD);
          SetX87Control(kX87PrecisionMask, kX87Precision24);
-         SetMxcsr(kMxcsrFlushDenormals);
-         feenableexcept(kEveryTrap);
+         SetMxcsr(0, kMxcsrFlushDenormals);
+         EnableTraps(kEveryTrap);
+     }},
+#elif PIGMAVEL_TEST_AARCH64
+    {"FlushToZero", [] { SetFpcr(kFpcrFlushToZero); }},
+    {"DefaultNaN", [] { SetFpcr(kFpcrDefaultNaN); }},
+    {"FlagsRaisedFlushToZeroDownward",
+     [] {
+         std::fesetround(FE_DOWNWARD);
+         SetFpcr(kFpcrFlushToZero);
+         std::feraiseexcept(kEveryTrap);
+     }},
+    {"AllAtOnce",
+     [] {
+         std::fesetround(FE_UPWARD);
+         SetFpcr(kFpcrFlushToZero | kFpcrDefaultNaN);
+         EnableTraps(kEveryTrap);
      }},
 #endif
 };
@@ -186,6 +287,10 @@ struct Observed {
 template <class Call> Observed RunUnder(const HostileEnvironment& environment, Call call) {
     std::fenv_t own{};
     std::fegetenv(&own);
+#if PIGMAVEL_TEST_X86
+    // MinGW-w64's fesetenv puts back the x87 unit but not MXCSR.
+    const std::uint32_t ownMxcsr = Mxcsr();
+#endif
     std::feclearexcept(FE_ALL_EXCEPT);
     environment.apply();
     Observed observed;
@@ -193,6 +298,9 @@ template <class Call> Observed RunUnder(const HostileEnvironment& environment, C
     observed.outcome = Attempt(call);
     observed.after = CaptureFloatState();
     std::fesetenv(&own);
+#if PIGMAVEL_TEST_X86
+    SetMxcsr(~std::uint32_t{0}, ownMxcsr);
+#endif
     return observed;
 }
 

@@ -3,6 +3,7 @@
 #include "color/detail/Corners.hpp"
 #include "rtl/Extended.hpp"
 #include "rtl/FloatEnvironment.hpp"
+#include "support/HardwareFlags.hpp"
 
 #include <cfenv>
 #include <cfloat>
@@ -14,9 +15,9 @@ namespace pigmavel::test {
 namespace {
 
 float Narrow(double x) {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    testing::ClearHardwareFlags();
     volatile float narrowed = static_cast<float>(x);
-    if (std::fetestexcept(FE_OVERFLOW) || std::isinf(narrowed)) {
+    if (testing::HardwareFlagRaised(FE_OVERFLOW) || std::isinf(narrowed)) {
         throw ReferenceError{ReferenceOutcome::Overflow};
     }
     return narrowed;
@@ -24,9 +25,9 @@ float Narrow(double x) {
 
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
 long long Scale(float v) {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    testing::ClearHardwareFlags();
     const long long rounded = std::llrint(static_cast<long double>(v) * 255.0L);
-    if (std::fetestexcept(FE_INVALID)) {
+    if (testing::HardwareFlagRaised(FE_INVALID)) {
         throw ReferenceError{ReferenceOutcome::InvalidOp};
     }
     return rounded;
@@ -49,9 +50,9 @@ long long Scale(float v) {
 float ReferenceStep(float t, float a, float b) {
     const long double T = t;
     const long double weight = T * T * (3.0L - 2.0L * T);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    testing::ClearHardwareFlags();
     volatile float result = static_cast<float>(a + weight * (static_cast<long double>(b) - a));
-    if (std::fetestexcept(FE_OVERFLOW) || std::isinf(result)) {
+    if (testing::HardwareFlagRaised(FE_OVERFLOW) || std::isinf(result)) {
         throw ReferenceError{ReferenceOutcome::Overflow};
     }
     return result;
