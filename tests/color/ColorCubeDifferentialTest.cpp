@@ -219,9 +219,9 @@ void ExpectBatchAndSingleCallMatchTheSteps(int rounds) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     int mismatches = 0;
     for (int round = 0; round < rounds && mismatches < 10; ++round) {
-        const std::size_t length = rng() % (kMaxLength + 1);
-        const std::size_t in = rng() % kMaxOffset;
-        const std::size_t out = rng() % kMaxOffset;
+        const std::size_t length = static_cast<std::size_t>(rng() % (kMaxLength + 1));
+        const std::size_t in = static_cast<std::size_t>(rng() % kMaxOffset);
+        const std::size_t out = static_cast<std::size_t>(rng() % kMaxOffset);
         // Mostly colours of the cube, so that whole vectors run without an unsure lane.
         const bool plain = rng() % 2 == 0;
         for (auto& a : amounts) {
