@@ -239,7 +239,7 @@ TEST_P(ColorCubeEnvironment, FailedCallLeavesNoTraceInTheNext) {
 // Guards the test itself: every environment but the default one really differs from it.
 TEST_P(ColorCubeEnvironment, EnvironmentTakesEffect) {
     const HostileEnvironment& environment = GetParam();
-    if (std::string(environment.name) == "EveryTrapUnmasked" && !testing::TrapsCanBeUnmasked()) {
+    if (std::string(environment.name) == "EveryTrapUnmasked" && !test::TrapsCanBeUnmasked()) {
         GTEST_SKIP() << "this machine cannot unmask floating-point traps";
     }
     const auto nothing = [] { return 0; };

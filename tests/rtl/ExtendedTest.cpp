@@ -346,9 +346,9 @@ TEST_F(ExtendedAgainstHardware, ConversionsGiveTheSameResults) {
         // Through the hardware: volatile keeps every value in its memory format.
         volatile long double loaded = single;
         volatile float narrowed = static_cast<float>(Hardware(value));
-        testing::ClearHardwareFlags();
+        test::ClearHardwareFlags();
         const long long rounded = std::llrint(Hardware(value));
-        const bool valid = !testing::HardwareFlagRaised(FE_INVALID);
+        const bool valid = !test::HardwareFlagRaised(FE_INVALID);
 
         const X87 gotLoaded = Bits(Extended::FromFloat(single));
         const float gotNarrowed = Make(value).ToFloat();

@@ -9,7 +9,7 @@
 #include <cfenv>
 #include <cstdint>
 
-namespace pigmavel::testing {
+namespace pigmavel::test {
 
 inline void ClearHardwareFlags() {
 #if defined(__GNUC__) && (defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__)))
@@ -34,4 +34,4 @@ inline bool HardwareFlagRaised(int flags) {
 #endif
 }
 
-} // namespace pigmavel::testing
+} // namespace pigmavel::test

@@ -15,9 +15,9 @@ namespace pigmavel::test {
 namespace {
 
 float Narrow(double x) {
-    testing::ClearHardwareFlags();
+    test::ClearHardwareFlags();
     volatile float narrowed = static_cast<float>(x);
-    if (testing::HardwareFlagRaised(FE_OVERFLOW) || std::isinf(narrowed)) {
+    if (test::HardwareFlagRaised(FE_OVERFLOW) || std::isinf(narrowed)) {
         throw ReferenceError{ReferenceOutcome::Overflow};
     }
     return narrowed;
@@ -25,9 +25,9 @@ float Narrow(double x) {
 
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
 long long Scale(float v) {
-    testing::ClearHardwareFlags();
+    test::ClearHardwareFlags();
     const long long rounded = std::llrint(static_cast<long double>(v) * 255.0L);
-    if (testing::HardwareFlagRaised(FE_INVALID)) {
+    if (test::HardwareFlagRaised(FE_INVALID)) {
         throw ReferenceError{ReferenceOutcome::InvalidOp};
     }
     return rounded;
@@ -50,9 +50,9 @@ long long Scale(float v) {
 float ReferenceStep(float t, float a, float b) {
     const long double T = t;
     const long double weight = T * T * (3.0L - 2.0L * T);
-    testing::ClearHardwareFlags();
+    test::ClearHardwareFlags();
     volatile float result = static_cast<float>(a + weight * (static_cast<long double>(b) - a));
-    if (testing::HardwareFlagRaised(FE_OVERFLOW) || std::isinf(result)) {
+    if (test::HardwareFlagRaised(FE_OVERFLOW) || std::isinf(result)) {
         throw ReferenceError{ReferenceOutcome::Overflow};
     }
     return result;
