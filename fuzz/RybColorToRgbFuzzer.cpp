@@ -73,7 +73,7 @@ void ApplyEnvironment(std::uint8_t control) {
     static const std::uint16_t kPrecision[] = {0x0300, kX87Precision53, kX87Precision24, 0x0300};
     SetX87Control(kX87PrecisionMask, kPrecision[(control >> 2) & 3]);
     if ((control & 0x10) != 0) {
-        SetMxcsr(kMxcsrFlushDenormals);
+        SetMxcsr(0, kMxcsrFlushDenormals);
     }
 #endif
     if ((control & 0x20) != 0) {
