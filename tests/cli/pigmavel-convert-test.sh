@@ -75,35 +75,49 @@ head_text="155 116 73 #9b7449${nl}error: '" tail_text="' is not a valid floating
 [[ $(wc -c <"$work/out") == $((${#head_text} + 10000000 + ${#tail_text})) ]] ||
     fail "10 MB amount: the message does not repeat the whole text ($(wc -c <"$work/out") bytes)"
 
+# A conversation with the program over two named pipes: start_talking ARGS... runs it with its
+# input on fd $to and its output on fd $from; stop_talking closes its input and waits for it.
+# (Named pipes, not a coprocess: bash unsets a coprocess's variables and closes its descriptors
+# as soon as it reaps it, which races with the last read and the wait.)
+start_talking() {
+    rm -f "$work/to" "$work/from"
+    mkfifo "$work/to" "$work/from"
+    timeout 60 "$program" "$@" <"$work/to" >"$work/from" &
+    talker=$!
+    exec {to}>"$work/to" {from}<"$work/from"
+}
+stop_talking() {
+    exec {to}>&- {from}<&-
+    wait "$talker" 2>/dev/null
+}
+
 # A caller that writes one line and waits for its answer before writing the next.
-coproc CONVERT { timeout 60 "$program"; }
+start_talking
 for amounts in "0${tab}0${tab}0" "1${tab}1${tab}1"; do
-    printf '%s\n' "$amounts" >&"${CONVERT[1]}"
-    if ! IFS= read -r -t 20 answer <&"${CONVERT[0]}"; then
+    printf '%s\n' "$amounts" >&"$to"
+    if ! IFS= read -r -t 20 answer <&"$from"; then
         fail "interactive: no answer to [$amounts] while the input stays open"
         break
     fi
 done
-exec {CONVERT[1]}>&-
-wait "$CONVERT_PID" 2>/dev/null
+stop_talking
 
 # A caller that writes a complete line and the start of the next, then waits for the first
 # answer: it must come while the rest of the second line is still unwritten.
 talk_ahead() {
     local name=$1 first=$2 rest=$3 want_first=$4 want_second=$5
     shift 5
-    coproc AHEAD { timeout 60 "$program" "$@"; }
-    printf '%s' "$first" >&"${AHEAD[1]}"
-    if ! IFS= read -r -t 30 answer <&"${AHEAD[0]}"; then
+    start_talking "$@"
+    printf '%s' "$first" >&"$to"
+    if ! IFS= read -r -t 30 answer <&"$from"; then
         fail "$name: no answer to the complete line while the next one is half written"
     else
         [[ $answer == "$want_first" ]] || fail "$name: answered [$answer]"
-        printf '%s' "$rest" >&"${AHEAD[1]}"
-        IFS= read -r -t 30 answer <&"${AHEAD[0]}" || answer="(none)"
+        printf '%s' "$rest" >&"$to"
+        IFS= read -r -t 30 answer <&"$from" || answer="(none)"
         [[ $answer == "$want_second" ]] || fail "$name: second answer [$answer]"
     fi
-    exec {AHEAD[1]}>&-
-    wait "$AHEAD_PID" 2>/dev/null
+    stop_talking
 }
 talk_ahead "writing ahead" "0.5${tab}0.5${tab}0.5${nl}1" "${tab}1${tab}1${nl}" \
     "155 116 73 #9b7449" "51 24 0 #331800"
