@@ -35,6 +35,7 @@ struct Scanned {
 };
 
 constexpr std::int64_t kExactDigits = 19; // 10^19 - 1 < 2^64
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 
 // Reads `text` by the grammar; false when it does not match. The significant digits are
 // gathered on the way, so a typed amount is read once.
@@ -119,7 +120,7 @@ namespace {
 // from_chars is not used: it first tries a multiplication in floating point, which rounds in
 // the caller's mode and raises the inexact flag. Exponents beyond the table give 0 (below half
 // the smallest subnormal) or the overflow error.
-bool IntegerDouble(std::uint64_t w, std::int64_t q, bool negative, double& value) {
+bool IntegerDouble(std::uint64_t w, std::int64_t q, bool negative, std::uint64_t& bits) {
     using Binary = fast_float::binary_format<double>;
     const fast_float::adjusted_mantissa rounded = fast_float::compute_float<Binary>(q, w);
     if (rounded.power2 < 0) {
@@ -128,17 +129,16 @@ bool IntegerDouble(std::uint64_t w, std::int64_t q, bool negative, double& value
     if (rounded.power2 == Binary::infinite_power()) {
         throw EOverflow();
     }
-    const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
-    value = std::bit_cast<double>(
-        sign | rounded.mantissa |
-        (static_cast<std::uint64_t>(rounded.power2) << Binary::mantissa_explicit_bits()));
+    const std::uint64_t sign = negative ? kSignBit : 0;
+    bits = sign | rounded.mantissa |
+           (static_cast<std::uint64_t>(rounded.power2) << Binary::mantissa_explicit_bits());
     return true;
 }
 
 // The commonest typed amount, a sign and at most 19 digits around one separator with nothing
 // else ("0.125", "-3."), in one pass; false for any other text, which the full scan reads. A
 // space is never taken for the separator here: the scan skips leading spaces first.
-bool PlainAmount(std::string_view text, double& value) {
+bool PlainAmount(std::string_view text, std::uint64_t& bits) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     const bool negative = n > 0 && text[0] == '-';
@@ -164,24 +164,29 @@ bool PlainAmount(std::string_view text, double& value) {
         return false;
     }
     if (w == 0) {
-        value = negative ? -0.0 : 0.0;
+        bits = negative ? kSignBit : 0;
         return true;
     }
-    return IntegerDouble(w, fraction < 0 ? 0 : -fraction, negative, value);
+    return IntegerDouble(w, fraction < 0 ? 0 : -fraction, negative, bits);
 }
 
 } // namespace
 
-double TextToFloat(std::string_view text) {
-    if (double value = 0; PlainAmount(text, value)) {
-        return value;
+namespace {
+
+// The bits of TextToFloat's double. The value is carried as an integer all the way to the
+// caller: a double held in a variable is copied through the x87 unit in a build with x87
+// maths, and loading a subnormal there raises the caller's denormal flag.
+std::uint64_t TextToBits(std::string_view text) {
+    if (std::uint64_t bits = 0; PlainAmount(text, bits)) {
+        return bits;
     }
     Scanned scanned;
     if (!Scan(text, scanned)) {
         throw EConvertError(text);
     }
 
-    const double zero = scanned.negative ? -0.0 : 0.0;
+    const std::uint64_t zero = scanned.negative ? kSignBit : 0;
     const std::int64_t count = scanned.count;
     if (count == 0) {
         return zero;
@@ -196,10 +201,10 @@ double TextToFloat(std::string_view text) {
 
     // Up to 19 significant digits from integers alone, unless the step cannot decide; values of
     // 10^4932 or more need the extended limit's closer look below.
-    if (double value = 0;
+    if (std::uint64_t bits = 0;
         count <= kExactDigits && valuePoint < detail::kExtendedLimitDigits &&
-        IntegerDouble(scanned.leading, valuePoint - count, scanned.negative, value)) {
-        return value;
+        IntegerDouble(scanned.leading, valuePoint - count, scanned.negative, bits)) {
+        return bits;
     }
 
     // The significant digits d1 ... dk as text.
@@ -256,11 +261,13 @@ double TextToFloat(std::string_view text) {
     if (parsed.ec != std::errc{} || parsed.ptr != end) {
         throw std::logic_error("TextToFloat: normalised digits not read whole");
     }
-    // The sign goes on as a bit: negating on the x87 unit, as a build with x87 maths does,
-    // would load the value there, and loading a subnormal raises the caller's denormal flag.
-    const std::uint64_t sign = scanned.negative ? std::uint64_t{1} << 63 : 0;
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign);
+    // The sign goes on as a bit, for the same reason: negating would load the value.
+    return std::bit_cast<std::uint64_t>(magnitude) | zero;
 }
+
+} // namespace
+
+double TextToFloat(std::string_view text) { return std::bit_cast<double>(TextToBits(text)); }
 
 std::string IntToText(long long value) {
     char buffer[24];

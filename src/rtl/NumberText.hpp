@@ -24,7 +24,9 @@ extern char DecimalSeparator;
 //
 // Throws EConvertError, whose message repeats the whole text, for an invalid text, and
 // EOverflow for a valid one beyond the double range. Independent of the C locale and the
-// floating-point environment; linear in the text's length.
+// floating-point environment, which it leaves as it was; linear in the text's length. (32-bit
+// x86 returns a double on the x87 stack, where loading a subnormal result raises the
+// denormal-operand flag.)
 double TextToFloat(std::string_view text);
 
 // Plain decimal digits with a leading "-" when negative: 0 -> "0", 255 -> "255".

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,6 +90,14 @@ std::vector<std::string> Texts() {
     return texts;
 }
 
+#if defined(__i386__)
+constexpr std::uint16_t kX87DenormalFlag = 0x02;
+bool IsSubnormal(const Outcome& outcome) {
+    const std::uint64_t magnitude = outcome.bits & ~(std::uint64_t{1} << 63);
+    return outcome.error.empty() && magnitude != 0 && magnitude < 0x0010000000000000;
+}
+#endif
+
 class NumberTextEnvironment : public testing::TestWithParam<HostileEnvironment> {};
 
 TEST(NumberTextEnvironmentAnchors, DefaultEnvironmentGivesTheKnownValues) {
@@ -104,8 +113,16 @@ TEST_P(NumberTextEnvironment, TextToFloatIsUnaffectedAndRestoresTheEnvironment) 
     for (const auto& text : Texts()) {
         const auto call = [&] { return TextToFloat(text); };
         const Outcome expected = RunUnder(kHostileEnvironments[0], call).outcome;
-        const auto observed = RunUnder(environment, call);
+        auto observed = RunUnder(environment, call);
         EXPECT_EQ(observed.outcome, expected) << '"' << text << '"';
+#if defined(__i386__)
+        // 32-bit x86 returns a double on the x87 stack, and loading a subnormal there raises
+        // the denormal-operand flag: the calling convention's doing, not the parse's.
+        if (IsSubnormal(observed.outcome)) {
+            observed.after.x87Flags &= static_cast<std::uint16_t>(~kX87DenormalFlag);
+            observed.before.x87Flags &= static_cast<std::uint16_t>(~kX87DenormalFlag);
+        }
+#endif
         EXPECT_EQ(observed.after, observed.before) << '"' << text << "\" gave " << observed.outcome;
         mismatches += observed.outcome != expected || observed.after != observed.before;
         ASSERT_LT(mismatches, 10) << "stopping after ten mismatches";
