@@ -1,5 +1,6 @@
 #include "cli/PaintLine.hpp"
 
+#include "cli/BlankFields.hpp"
 #include "cli/ConvertLine.hpp"
 #include "cli/ToRybLine.hpp"
 #include "inverse/RgbToRyb.hpp"
@@ -18,22 +19,11 @@ namespace {
 
 constexpr int kInverseDecimals = 3;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 std::vector<std::string_view> BlankSeparated(std::string_view text) {
     std::vector<std::string_view> fields;
     std::size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && IsBlank(text[at])) {
-            ++at;
-        }
-        const std::size_t start = at;
-        while (at < text.size() && !IsBlank(text[at])) {
-            ++at;
-        }
-        if (at > start) {
-            fields.push_back(text.substr(start, at - start));
-        }
+    for (std::string_view field; !(field = NextBlankField(text, at)).empty();) {
+        fields.push_back(field);
     }
     return fields;
 }

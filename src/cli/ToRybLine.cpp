@@ -1,5 +1,6 @@
 #include "cli/ToRybLine.hpp"
 
+#include "cli/BlankFields.hpp"
 #include "rtl/NumberText.hpp"
 
 #include <cmath>
@@ -9,8 +10,6 @@ namespace pigmavel::cli {
 namespace {
 
 constexpr int kDecimals = 3;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The first kFields whitespace-separated fields of `text`, and how many it has in all: a long
 // line of fields is counted, not stored.
@@ -23,19 +22,9 @@ struct FirstFields {
 FirstFields Fields(std::string_view text) {
     FirstFields fields;
     std::size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && IsBlank(text[at])) {
-            ++at;
-        }
-        const std::size_t start = at;
-        while (at < text.size() && !IsBlank(text[at])) {
-            ++at;
-        }
-        if (at > start) {
-            if (fields.count < kFields) {
-                fields.field[fields.count] = text.substr(start, at - start);
-            }
-            ++fields.count;
+    for (std::string_view field; !(field = NextBlankField(text, at)).empty(); ++fields.count) {
+        if (fields.count < kFields) {
+            fields.field[fields.count] = field;
         }
     }
     return fields;
