@@ -30,8 +30,9 @@ fail() {
     exit 1
 }
 
-# A free display number, chosen by Xvfb itself so parallel runs do not collide.
-Xvfb -displayfd 3 -screen 0 640x400x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# A free display number, chosen by Xvfb itself so parallel runs do not collide; -noreset, so
+# that a tool leaving before the window connects does not reset the server under it.
+Xvfb -displayfd 3 -screen 0 640x400x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 600); do
     [[ -s $work/display ]] && break
