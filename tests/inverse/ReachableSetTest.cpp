@@ -1,10 +1,13 @@
 #include "inverse/gamut/ReachableSet.hpp"
 #include "color/ColorCube.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
+#include "inverse/gamut/SurfaceBound.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -108,6 +111,49 @@ TEST(ReachableTable, WiderAmountsReachNothingMore) {
         const double b = wide(rng);
         ASSERT_TRUE(table.Contains(pigmavel::RybColorToRgb(r, y, b))) << r << " " << y << " " << b;
     }
+}
+
+// The bound on what a table misses must list every colour the faces give that the table lacks:
+// take out of the table colours the model gives on the faces, and each must come back.
+TEST(SurfaceBound, ListsFaceColoursTakenOutOfTheTable) {
+    std::mt19937_64 rng(1215);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::set<TColor> removed;
+    while (removed.size() < 40) {
+        const double fixed = removed.size() % 2 == 0 ? 0.0 : 1.0;
+        const double u = unit(rng);
+        const double v = unit(rng);
+        switch (removed.size() % 3) {
+        case 0:
+            removed.insert(pigmavel::RybColorToRgb(fixed, u, v));
+            break;
+        case 1:
+            removed.insert(pigmavel::RybColorToRgb(u, fixed, v));
+            break;
+        default:
+            removed.insert(pigmavel::RybColorToRgb(u, v, fixed));
+            break;
+        }
+    }
+    ReachableSet table;
+    for (TColor color = 0; color < ReachableSet::kColors; ++color) {
+        if (ReachableColors().Contains(color) && removed.count(color) == 0) {
+            table.Insert(color);
+        }
+    }
+
+    const auto bound = pigmavel::gamut::ColorsTheFacesMayMiss(table, 12, 1e-3);
+    for (const TColor color : removed) {
+        EXPECT_TRUE(std::binary_search(bound.MayMiss.begin(), bound.MayMiss.end(), color))
+            << std::hex << color << " taken out but not listed";
+    }
+    for (const TColor color : bound.MayMiss) {
+        EXPECT_FALSE(table.Contains(color)) << std::hex << color;
+    }
+    // Those the model gives are a part of the list, and the model was seen to give them.
+    EXPECT_TRUE(std::includes(bound.MayMiss.begin(), bound.MayMiss.end(), bound.Missing.begin(),
+                              bound.Missing.end()));
+    EXPECT_GE(bound.Missing.size(), 1u);
 }
 
 } // namespace

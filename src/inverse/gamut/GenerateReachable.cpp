@@ -20,8 +20,9 @@
 // 1024, none: 5,493,920; 512 with faces at 4096: 5,500,638; 8192: 5,501,770; 16384:
 // 5,502,381; 32768: 5,502,693, the same with 1024 inside. The faces' gains halve with each
 // halving of their step, so some 300 colours that the surface grazes by less than about a
-// hundredth of a byte are still missing; the inverse's solver is asked about every colour
-// anyway, so it answers them when it finds amounts. The closure finds nothing more at these
+// hundredth of a byte are still missing (pigmavel-gamut-bound, beside this file, finds 288
+// that the model gives and bounds the missing at 401); the inverse's solver is asked about every
+// colour anyway, so it answers them when it finds amounts. The closure finds nothing more at these
 // steps (it adds 5,497 at 256 with faces at 2048). The committed table is 1024 and 32768:
 // 4 to 12 CPU minutes, with the same bytes on every run.
 #include "color/ColorCube.hpp"

@@ -5,6 +5,7 @@
 #include "inverse/RgbToRyb.hpp"
 #include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
+#include "inverse/gamut/SurfaceBound.hpp"
 
 #include "../NearestBruteForce.hpp"
 
@@ -221,6 +222,22 @@ TEST(FullRange, ThreeDecimalGrid) {
         EXPECT_EQ(answer.Distance, best);
     }
     std::printf("[%.0f s]\n", Seconds(start));
+}
+
+// What the table may miss: the colours outside it that the faces come within 1e-4 byte of at
+// rectangles 2^-22 wide, and those of them the forward model gives there.
+TEST(FullRange, WhatTheTableMayMiss) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto bound =
+        pigmavel::gamut::ColorsTheFacesMayMiss(pigmavel::gamut::ReachableColors(), 22, 1e-4);
+    std::printf("the table may miss %zu colours; the model gives %zu of them (%.0f s)\n",
+                bound.MayMiss.size(), bound.Missing.size(), Seconds(start));
+    EXPECT_EQ(bound.MayMiss.size(), 401u);
+    EXPECT_EQ(bound.Missing.size(), 288u);
+    // The solver finds amounts for none of them, so the inverse answers them as before.
+    for (const TColor color : bound.MayMiss) {
+        EXPECT_FALSE(pigmavel::detail::FindGridAmounts(color, 6)) << std::hex << color;
+    }
 }
 
 } // namespace
