@@ -20,14 +20,17 @@ namespace pigmavel::gamut {
 // at most 1 keep it within 3 * 2^-25 * 255 < 3e-5 bytes of the exact trilinear value, so 1e-4
 // leaves room.
 //
-// Why the faces suffice: the map is one-to-one, so its image is a solid bounded by the faces'
-// images. A reachable colour whose cell meets no face image lies inside the solid with its
-// centre, and the generator's inner grid of 1025^3 ease weights has a point within half a step
-// in each weight of that centre's preimage, which moves each channel by at most
-// 3 * 255 / 2048 = 0.374 byte: that point gives the colour, so the table holds it.
+// Why the faces suffice, given that the map is one-to-one (sampled, not proven: on a 201^3 grid
+// the Jacobian's determinant is negative everywhere but at the orange corner, where it is 0):
+// its image is then a solid bounded by the faces' images. A reachable colour whose cell meets no
+// face image lies inside the solid with its centre, and the generator's inner grid of 1025^3
+// ease weights has a point within half a step in each weight of that centre's preimage, which
+// moves each channel by at most 3 * 255 / 2048 = 0.374 byte: that point gives the colour, so
+// the table holds it.
 //
-// Of those, `Missing` holds the ones the forward model itself gives, at amounts whose weights
-// are a corner or the centre of a smallest rectangle: certainly reachable, missing from the table.
+// `MayMiss` holds the colours found; `Missing`, those of them that the forward model itself
+// gives at amounts whose weights are a corner or the centre of a smallest rectangle: certainly
+// reachable, and missing from the table.
 struct SurfaceBound {
     std::vector<TColor> MayMiss;
     std::vector<TColor> Missing;
