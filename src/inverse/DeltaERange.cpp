@@ -25,6 +25,25 @@ double Seventh(double c) {
     return c2 * c2 * c2 * c;
 }
 
+// CIEDE2000's a' = (1 + G) a of both colours and their chromas C' = sqrt(a'^2 + b^2).
+struct Primed {
+    double a1;
+    double a2;
+    double cp1;
+    double cp2;
+};
+Primed Prime(const TLab& target, const TLab& candidate) {
+    const double c1 = std::sqrt(target.a * target.a + target.b * target.b);
+    const double c2 = std::sqrt(candidate.a * candidate.a + candidate.b * candidate.b);
+    const double meanC7 = Seventh(0.5 * (c1 + c2));
+    const double g = 0.5 * (1.0 - std::sqrt(meanC7 / (meanC7 + 6103515625.0)));
+    const double a1 = (1.0 + g) * target.a;
+    const double a2 = (1.0 + g) * candidate.a;
+    const double cp1 = std::sqrt(a1 * a1 + target.b * target.b);
+    const double cp2 = std::sqrt(a2 * a2 + candidate.b * candidate.b);
+    return {a1, a2, cp1, cp2};
+}
+
 // The squared CIEDE2000 from its differences and means (kL = kC = kH = 1), the mean hue in
 // degrees.
 double Squared(double dL, double dC, double dH, double meanL, double meanC, double meanHue) {
@@ -49,14 +68,7 @@ double Squared(double dL, double dC, double dH, double meanL, double meanC, doub
 // The range with every angle computed: for hues a hair from opposite, where the bisector of
 // the two hue directions is too short to trust.
 DistanceRange RangeWithAngles(const TLab& target, const TLab& candidate) {
-    const double c1 = std::sqrt(target.a * target.a + target.b * target.b);
-    const double c2 = std::sqrt(candidate.a * candidate.a + candidate.b * candidate.b);
-    const double meanC7 = Seventh(0.5 * (c1 + c2));
-    const double g = 0.5 * (1.0 - std::sqrt(meanC7 / (meanC7 + 6103515625.0)));
-    const double a1 = (1.0 + g) * target.a;
-    const double a2 = (1.0 + g) * candidate.a;
-    const double cp1 = std::sqrt(a1 * a1 + target.b * target.b);
-    const double cp2 = std::sqrt(a2 * a2 + candidate.b * candidate.b);
+    const auto [a1, a2, cp1, cp2] = Prime(target, candidate);
     const double h1 = HueDegrees(target.b, a1);
     const double h2 = HueDegrees(candidate.b, a2);
     const double step = h2 - h1;
@@ -106,14 +118,7 @@ DistanceRange DeltaE2000Range(const TLab& target, const TLab& candidate,
     if (reach >= 0.0 && l * l > reach * reach) {
         return DistanceRange{std::fabs(l) - kFormulaMargin, kNoCeiling};
     }
-    const double c1 = std::sqrt(target.a * target.a + target.b * target.b);
-    const double c2 = std::sqrt(candidate.a * candidate.a + candidate.b * candidate.b);
-    const double meanC7 = Seventh(0.5 * (c1 + c2));
-    const double g = 0.5 * (1.0 - std::sqrt(meanC7 / (meanC7 + 6103515625.0)));
-    const double a1 = (1.0 + g) * target.a;
-    const double a2 = (1.0 + g) * candidate.a;
-    const double cp1 = std::sqrt(a1 * a1 + target.b * target.b);
-    const double cp2 = std::sqrt(a2 * a2 + candidate.b * candidate.b);
+    const auto [a1, a2, cp1, cp2] = Prime(target, candidate);
     const double meanC = 0.5 * (cp1 + cp2);
     const double sc = 1.0 + 0.045 * meanC;
     const double x = (cp2 - cp1) / sc;

@@ -33,8 +33,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -noreset: the accessibility bus launcher and xdpyinfo connect and leave, and a server that
-# resets when its last client leaves refuses the window that connects in that moment.
+# Xvfb names its display once it listens. -noreset: the accessibility bus launcher connects and
+# leaves, and a server that resets when its last client leaves refuses the window that connects
+# in that moment.
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
@@ -42,12 +43,6 @@ exec 3>&-
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=:$(head -n 1 "$work/display")
-# The window aborts if the display does not answer; wait until it does, and say why if not.
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || {
-    echo "FAIL: Xvfb said $DISPLAY but does not answer there"
-    echo "--- Xvfb output:"; cat "$work/xvfb.log"; exit 1
-}
 
 "$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
 pids+=($!)

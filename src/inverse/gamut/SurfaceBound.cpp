@@ -74,35 +74,38 @@ public:
             low[channel] = std::max(0, static_cast<int>(std::ceil(lo - margin_ - 0.5)));
             high[channel] = std::min(255, static_cast<int>(std::floor(hi + margin_ + 0.5)));
         }
-        bool outside = false;
-        for (int r = low[0]; r <= high[0] && !outside; ++r) {
-            for (int g = low[1]; g <= high[1] && !outside; ++g) {
-                for (int b = low[2]; b <= high[2] && !outside; ++b) {
-                    outside = !table_.Contains(MakeColor(static_cast<std::uint8_t>(r),
-                                                         static_cast<std::uint8_t>(g),
-                                                         static_cast<std::uint8_t>(b)));
-                }
-            }
-        }
-        if (!outside) {
-            return;
-        }
-        if (level == depth_) {
+        // Calls `visit` on each colour outside the table that the box meets, while it asks for
+        // more; the first halvings' boxes span most of the cube, so nothing is gathered.
+        const auto eachOutside = [&](auto&& visit) {
             for (int r = low[0]; r <= high[0]; ++r) {
                 for (int g = low[1]; g <= high[1]; ++g) {
                     for (int b = low[2]; b <= high[2]; ++b) {
                         const TColor color =
                             MakeColor(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                                       static_cast<std::uint8_t>(b));
-                        if (!table_.Contains(color)) {
-                            found_.Insert(color);
-                            if (ModelGivesNear(color, p, q, std::ldexp(1.0, -level))) {
-                                reached_.Insert(color);
-                            }
+                        if (!table_.Contains(color) && !visit(color)) {
+                            return;
                         }
                     }
                 }
             }
+        };
+        bool outside = false;
+        eachOutside([&](TColor) {
+            outside = true;
+            return false; // one is enough
+        });
+        if (!outside) {
+            return;
+        }
+        if (level == depth_) {
+            eachOutside([&](TColor color) {
+                found_.Insert(color);
+                if (ModelGivesNear(color, p, q, std::ldexp(1.0, -level))) {
+                    reached_.Insert(color);
+                }
+                return true;
+            });
             return;
         }
         const Value m0 = Midpoint(c00, c10);
