@@ -336,19 +336,9 @@ std::size_t RybColorsToRgb(std::span<const RybAmounts> amounts, std::span<TColor
             if (errors[i] != detail::kUnsure) {
                 continue;
             }
-            errors[i] = ColorError::None;
-            try {
-                colors[i] = detail::RybColorToRgbStepByStep(amounts[i].red, amounts[i].yellow,
-                                                            amounts[i].blue);
-            } catch (const EOverflow&) {
-                colors[i] = 0;
-                errors[i] = ColorError::Overflow;
-                ++failed;
-            } catch (const EInvalidOp&) {
-                colors[i] = 0;
-                errors[i] = ColorError::InvalidOp;
-                ++failed;
-            }
+            errors[i] = detail::RybColorToRgbStepByStep(amounts[i].red, amounts[i].yellow,
+                                                        amounts[i].blue, colors[i]);
+            failed += errors[i] != ColorError::None;
         }
     }
     return failed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "color/ColorCube.hpp"
+#include "color/ColorError.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +14,6 @@ struct RybAmounts {
     double red = 0;
     double yellow = 0;
     double blue = 0;
-};
-
-// What became of one colour of a batch: converted, or the error RybColorToRgb throws for it.
-enum class ColorError : std::uint8_t {
-    None,      // converted
-    Overflow,  // RybColorToRgb throws EOverflow ("Floating point overflow")
-    InvalidOp, // RybColorToRgb throws EInvalidOp ("Invalid floating point operation")
 };
 
 // Converts every colour of `amounts`, in one pass, into the same position of `colors` and

@@ -51,45 +51,81 @@ Extended EaseWeightExtended(float t) {
 // a + weight * (b - a), rounded once to single precision.
 float BlendExtended(Extended weight, float a, float b) {
     const Extended wideA = Extended::FromFloat(a);
-    return ToSingle((weight * (Extended::FromFloat(b) - wideA) + wideA).ToFloat());
+    return (weight * (Extended::FromFloat(b) - wideA) + wideA).ToFloat();
 }
 
 // v * 255 rounded to int64, ties to even, so -382.5 gives -382 and the byte 130. A product
-// outside the int64 range, or a NaN, is the invalid-operation error.
-std::uint8_t ChannelByte(float v) {
+// outside the int64 range, or a NaN, is the invalid-operation error: false.
+bool ChannelByte(float v, std::uint8_t& byte) {
     std::int64_t rounded = 0;
     if (!(Extended::FromFloat(v) * Extended::FromFloat(255.0f)).ToInt64(rounded)) {
-        throw EInvalidOp();
+        return false;
     }
-    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(rounded) & 0xFFu);
+    byte = static_cast<std::uint8_t>(static_cast<std::uint64_t>(rounded) & 0xFFu);
+    return true;
 }
 
 } // namespace
 
 namespace detail {
 
-TColor RybColorToRgbStepByStep(double red, double yellow, double blue) {
-    const float r = ToSingle(static_cast<float>(red));
-    const float y = ToSingle(static_cast<float>(yellow));
-    const float b = ToSingle(static_cast<float>(blue));
+void ThrowColorError(ColorError error) {
+    switch (error) {
+    case ColorError::None:
+        return;
+    case ColorError::Overflow:
+        throw EOverflow();
+    case ColorError::InvalidOp:
+        throw EInvalidOp();
+    }
+}
+
+ColorError RybColorToRgbStepByStep(double red, double yellow, double blue, TColor& color) noexcept {
+    color = 0;
+    const float r = static_cast<float>(red);
+    const float y = static_cast<float>(yellow);
+    const float b = static_cast<float>(blue);
+    // A magnitude beyond the largest finite float rounds to infinity: the overflow error.
+    bool overflow = std::isinf(r) || std::isinf(y) || std::isinf(b);
+    if (overflow) {
+        return ColorError::Overflow;
+    }
     const Extended wb = EaseWeightExtended(b);
     const Extended wy = EaseWeightExtended(y);
     const Extended wr = EaseWeightExtended(r);
+    // Each step is checked as it is taken, so the first error abandons the call there.
+    const auto blend = [&overflow](Extended weight, float a, float z) {
+        const float single = overflow ? 0.0f : BlendExtended(weight, a, z);
+        overflow = overflow || std::isinf(single);
+        return single;
+    };
     std::uint8_t bytes[3];
     for (std::size_t channel = 0; channel < 3; ++channel) {
         const auto corner = [channel](int ri, int yi, int bi) {
             return kCorner[ri][yi][bi][channel];
         };
-        const float e00 = BlendExtended(wb, corner(0, 0, 0), corner(0, 0, 1));
-        const float e01 = BlendExtended(wb, corner(0, 1, 0), corner(0, 1, 1));
-        const float e10 = BlendExtended(wb, corner(1, 0, 0), corner(1, 0, 1));
-        const float e11 = BlendExtended(wb, corner(1, 1, 0), corner(1, 1, 1));
-        const float f0 = BlendExtended(wy, e00, e01);
-        const float f1 = BlendExtended(wy, e10, e11);
-        const float v = BlendExtended(wr, f0, f1);
-        bytes[channel] = ChannelByte(v);
+        const float e00 = blend(wb, corner(0, 0, 0), corner(0, 0, 1));
+        const float e01 = blend(wb, corner(0, 1, 0), corner(0, 1, 1));
+        const float e10 = blend(wb, corner(1, 0, 0), corner(1, 0, 1));
+        const float e11 = blend(wb, corner(1, 1, 0), corner(1, 1, 1));
+        const float f0 = blend(wy, e00, e01);
+        const float f1 = blend(wy, e10, e11);
+        const float v = blend(wr, f0, f1);
+        if (overflow) {
+            return ColorError::Overflow;
+        }
+        if (!ChannelByte(v, bytes[channel])) {
+            return ColorError::InvalidOp;
+        }
     }
-    return MakeColor(bytes[0], bytes[1], bytes[2]);
+    color = MakeColor(bytes[0], bytes[1], bytes[2]);
+    return ColorError::None;
+}
+
+TColor RybColorToRgbStepByStep(double red, double yellow, double blue) {
+    TColor color = 0;
+    ThrowColorError(RybColorToRgbStepByStep(red, yellow, blue, color));
+    return color;
 }
 
 } // namespace detail
@@ -154,7 +190,7 @@ float CubicInterpolate(float t, float a, float b) {
     DoubleRun run;
     float result = run.Blend(EaseWeight(t), a, b);
     if (run.Unsure()) {
-        result = BlendExtended(EaseWeightExtended(t), a, b);
+        result = ToSingle(BlendExtended(EaseWeightExtended(t), a, b));
     }
     detail::Pin(result);
     return result;
@@ -189,16 +225,23 @@ bool detail::FastRybColorToRgb(double red, double yellow, double blue, TColor& c
     return !run.Unsure();
 }
 
-TColor RybColorToRgb(double red, double yellow, double blue) {
+ColorError RybColorToRgb(double red, double yellow, double blue, TColor& color) noexcept {
     const detail::DoubleFloatEnvironment environment;
     detail::Pin(red);
     detail::Pin(yellow);
     detail::Pin(blue);
-    TColor color = 0;
+    color = 0;
+    ColorError error = ColorError::None;
     if (!detail::FastRybColorToRgbLanes(red, yellow, blue, color)) {
-        color = detail::RybColorToRgbStepByStep(red, yellow, blue);
+        error = detail::RybColorToRgbStepByStep(red, yellow, blue, color);
     }
     detail::Pin(color);
+    return error;
+}
+
+TColor RybColorToRgb(double red, double yellow, double blue) {
+    TColor color = 0;
+    detail::ThrowColorError(RybColorToRgb(red, yellow, blue, color));
     return color;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "color/ColorError.hpp"
 #include "color/TColor.hpp"
 
 namespace pigmavel {
@@ -32,11 +33,17 @@ float CubicInterpolate(float t, float a, float b);
 // and the caller's floating-point environment is restored on return. Allocates nothing.
 TColor RybColorToRgb(double red, double yellow, double blue);
 
+// RybColorToRgb without exceptions, for callers that cannot catch (the C interface, and
+// WebAssembly, which has no exceptions here): the same colour in `color` with ColorError::None,
+// or the error RybColorToRgb would throw, `color` then 0. The same guarantees otherwise.
+ColorError RybColorToRgb(double red, double yellow, double blue, TColor& color) noexcept;
+
 namespace detail {
 
 // RybColorToRgb without its fast run on doubles: every call step by step with the 64-bit
 // significand. The same results and errors; for tests that compare the steps themselves.
 TColor RybColorToRgbStepByStep(double red, double yellow, double blue);
+ColorError RybColorToRgbStepByStep(double red, double yellow, double blue, TColor& color) noexcept;
 
 } // namespace detail
 

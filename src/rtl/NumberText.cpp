@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <system_error>
@@ -120,14 +121,17 @@ namespace {
 // from_chars is not used: it first tries a multiplication in floating point, which rounds in
 // the caller's mode and raises the inexact flag. Exponents beyond the table give 0 (below half
 // the smallest subnormal) or the overflow error.
-bool IntegerDouble(std::uint64_t w, std::int64_t q, bool negative, std::uint64_t& bits) {
+// An overflow is reported through `overflow` with the result true.
+bool IntegerDouble(std::uint64_t w, std::int64_t q, bool negative, std::uint64_t& bits,
+                   bool& overflow) {
     using Binary = fast_float::binary_format<double>;
     const fast_float::adjusted_mantissa rounded = fast_float::compute_float<Binary>(q, w);
     if (rounded.power2 < 0) {
         return false;
     }
     if (rounded.power2 == Binary::infinite_power()) {
-        throw EOverflow();
+        overflow = true;
+        return true;
     }
     const std::uint64_t sign = negative ? kSignBit : 0;
     bits = sign | rounded.mantissa |
@@ -138,7 +142,7 @@ bool IntegerDouble(std::uint64_t w, std::int64_t q, bool negative, std::uint64_t
 // The commonest typed amount, a sign and at most 19 digits around one separator with nothing
 // else ("0.125", "-3."), in one pass; false for any other text, which the full scan reads. A
 // space is never taken for the separator here: the scan skips leading spaces first.
-bool PlainAmount(std::string_view text, std::uint64_t& bits) {
+bool PlainAmount(std::string_view text, std::uint64_t& bits, bool& overflow) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     const bool negative = n > 0 && text[0] == '-';
@@ -167,7 +171,7 @@ bool PlainAmount(std::string_view text, std::uint64_t& bits) {
         bits = negative ? kSignBit : 0;
         return true;
     }
-    return IntegerDouble(w, fraction < 0 ? 0 : -fraction, negative, bits);
+    return IntegerDouble(w, fraction < 0 ? 0 : -fraction, negative, bits, overflow);
 }
 
 } // namespace
@@ -177,34 +181,38 @@ namespace {
 // The bits of TextToFloat's double. The value is carried as an integer all the way to the
 // caller: a double held in a variable is copied through the x87 unit in a build with x87
 // maths, and loading a subnormal there raises the caller's denormal flag.
-std::uint64_t TextToBits(std::string_view text) {
-    if (std::uint64_t bits = 0; PlainAmount(text, bits)) {
-        return bits;
+TextError TextToBits(std::string_view text, std::uint64_t& result) {
+    bool overflow = false;
+    if (std::uint64_t bits = 0; PlainAmount(text, bits, overflow)) {
+        result = bits;
+        return overflow ? TextError::Overflow : TextError::None;
     }
     Scanned scanned;
     if (!Scan(text, scanned)) {
-        throw EConvertError(text);
+        return TextError::NotANumber;
     }
 
     const std::uint64_t zero = scanned.negative ? kSignBit : 0;
+    result = zero;
     const std::int64_t count = scanned.count;
     if (count == 0) {
-        return zero;
+        return TextError::None;
     }
     // The integer of the mantissa digits (k digits) and the value must both stay below the
     // extended limit, an integer of kExtendedLimitDigits digits: only the same number of digits
     // needs a closer look.
     const std::int64_t valuePoint = scanned.valuePoint;
     if (count > detail::kExtendedLimitDigits || valuePoint > detail::kExtendedLimitDigits) {
-        throw EConvertError(text);
+        return TextError::NotANumber;
     }
 
     // Up to 19 significant digits from integers alone, unless the step cannot decide; values of
     // 10^4932 or more need the extended limit's closer look below.
     if (std::uint64_t bits = 0;
         count <= kExactDigits && valuePoint < detail::kExtendedLimitDigits &&
-        IntegerDouble(scanned.leading, valuePoint - count, scanned.negative, bits)) {
-        return bits;
+        IntegerDouble(scanned.leading, valuePoint - count, scanned.negative, bits, overflow)) {
+        result = bits;
+        return overflow ? TextError::Overflow : TextError::None;
     }
 
     // The significant digits d1 ... dk as text.
@@ -230,44 +238,71 @@ std::uint64_t TextToBits(std::string_view text) {
     const std::string_view digits(normalised, static_cast<std::size_t>(count));
     if ((count == detail::kExtendedLimitDigits || valuePoint == detail::kExtendedLimitDigits) &&
         !detail::BelowExtendedLimit(digits)) {
-        throw EConvertError(text);
+        return TextError::NotANumber;
     }
 
     // 10^309 > DBL_MAX and 10^-330 is far below half the smallest subnormal.
     if (valuePoint > 309) {
-        throw EOverflow();
+        return TextError::Overflow;
     }
     if (valuePoint < -330) {
-        return zero;
+        return TextError::None;
     }
 
     *end++ = 'e';
     end = std::to_chars(end, normalised + size, valuePoint - count).ptr; // digits * 10^(p - k)
 
     double magnitude = 0.0;
+#if defined(__wasm__)
+    // WebAssembly's C++ library has no floating-point from_chars; fast_float's reads any number
+    // of digits exactly too, and WebAssembly has one rounding mode and no flags to protect.
+    const fast_float::from_chars_result parsed = fast_float::from_chars(normalised, end, magnitude);
+    if (parsed.ec == std::errc{} && std::isinf(magnitude)) {
+        return TextError::Overflow;
+    }
+#else
     std::from_chars_result parsed{};
     {
         // libstdc++ rounds in the current rounding mode: make it the default one.
         const detail::DefaultFloatEnvironment environment;
         parsed = std::from_chars(normalised, end, magnitude);
     }
+#endif
     if (parsed.ec == std::errc::result_out_of_range) {
         // GCC's from_chars leaves the value unset on underflow to 0 as on overflow.
-        if (valuePoint > 0) {
-            throw EOverflow();
-        }
-        return zero;
+        return valuePoint > 0 ? TextError::Overflow : TextError::None;
     }
     if (parsed.ec != std::errc{} || parsed.ptr != end) {
         throw std::logic_error("TextToFloat: normalised digits not read whole");
     }
     // The sign goes on as a bit, for the same reason: negating would load the value.
-    return std::bit_cast<std::uint64_t>(magnitude) | zero;
+    result = std::bit_cast<std::uint64_t>(magnitude) | zero;
+    return TextError::None;
 }
 
 } // namespace
 
-double TextToFloat(std::string_view text) { return std::bit_cast<double>(TextToBits(text)); }
+double TextToFloat(std::string_view text) {
+    std::uint64_t bits = 0;
+    switch (TextToBits(text, bits)) {
+    case TextError::None:
+        break;
+    case TextError::NotANumber:
+        throw EConvertError(text);
+    case TextError::Overflow:
+        throw EOverflow();
+    }
+    return std::bit_cast<double>(bits);
+}
+
+TextError TextToFloat(std::string_view text, double& value) {
+    std::uint64_t bits = 0;
+    const TextError error = TextToBits(text, bits);
+    if (error == TextError::None) {
+        value = std::bit_cast<double>(bits);
+    }
+    return error;
+}
 
 std::string IntToText(long long value) {
     char buffer[24];

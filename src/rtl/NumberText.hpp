@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,19 @@ extern char DecimalSeparator;
 // x86 returns a double on the x87 stack, where loading a subnormal result raises the
 // denormal-operand flag.)
 double TextToFloat(std::string_view text);
+
+// What TextToFloat throws, as a value: for callers that cannot catch (the C interface, and
+// WebAssembly, which has no exceptions here).
+enum class TextError : std::uint8_t {
+    None,       // converted
+    NotANumber, // TextToFloat throws EConvertError
+    Overflow,   // TextToFloat throws EOverflow
+};
+
+// TextToFloat without exceptions: the same double in `value` with TextError::None, or the error
+// TextToFloat would throw, `value` then untouched. Allocates only for mantissas longer than 40
+// digits (and so may throw std::bad_alloc).
+TextError TextToFloat(std::string_view text, double& value);
 
 // Plain decimal digits with a leading "-" when negative: 0 -> "0", 255 -> "255".
 std::string IntToText(long long value);
