@@ -32,3 +32,62 @@ ensure_packages() {
 }
 
 build_jobs() { nproc 2>/dev/null || echo 2; }
+
+# Unpacks Debian's source package NAME (with Debian's patches) into DIR/NAME once, and prints
+# that folder. apt-get source needs source lines: for the archives the machine already uses,
+# one list of deb-src lines is added once, signed by the same keys.
+debian_source() {
+    local name=$1 dir=$2
+    if [[ -f $dir/$name/.unpacked ]]; then
+        echo "$dir/$name"
+        return 0
+    fi
+    if ! apt-get source --download-only --print-uris "$name" >/dev/null 2>&1; then
+        if [[ $(id -u) -ne 0 ]]; then
+            echo "No source lines for Debian's archive: add deb-src lines as root, or run this as root." >&2
+            exit 1
+        fi
+        local list=/etc/apt/sources.list.d/pigmavel-deb-src.sources
+        {
+            echo "# Added by Pigmavel's scripts: Debian's source packages, which the build compiles for WebAssembly."
+            echo "Types: deb-src"
+            echo "URIs: http://deb.debian.org/debian"
+            echo "Suites: bookworm bookworm-updates"
+            echo "Components: main"
+            echo "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
+            echo
+            echo "Types: deb-src"
+            echo "URIs: http://deb.debian.org/debian-security"
+            echo "Suites: bookworm-security"
+            echo "Components: main"
+            echo "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
+        } >"$list"
+        apt-get update -q >&2
+    fi
+    rm -rf "${dir:?}/$name" "$dir/download"
+    mkdir -p "$dir/download"
+    (cd "$dir/download" && apt-get source --download-only "$name" >&2 2>/dev/null) ||
+        (cd "$dir/download" && apt-get source --download-only "$name" >&2)
+    dpkg-source --no-check -x "$dir"/download/"${name}"_*.dsc "$dir/$name" >&2
+    rm -rf "$dir/download"
+    touch "$dir/$name/.unpacked"
+    echo "$dir/$name"
+}
+
+# Node.js 20 or later with npm: the package's tests, the page's test and npm pack need both.
+ensure_node() {
+    if ! command -v npm >/dev/null; then
+        if [[ $(id -u) -eq 0 ]]; then
+            DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends npm >&2
+        else
+            echo "npm is missing: install it (sudo apt-get install npm)" >&2
+            exit 1
+        fi
+    fi
+    local major
+    major=$(node -p 'process.versions.node.split(".")[0]')
+    if ((major < 20)); then
+        echo "Node.js $(node --version) is too old: the package needs Node 20 or later." >&2
+        exit 1
+    fi
+}

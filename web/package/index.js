@@ -1,9 +1,10 @@
 // Pigmavel for JavaScript: the bit-exact RYB colour model, its number text, RGB to RYB and the
 // painter's wheel, on the same C++ code as the desktop program, compiled to WebAssembly.
 //
-// The forward module (colour model, number text, wheel, palettes) is loaded when this module is
-// imported. The inverse's module, with its tables, is loaded when it is first needed: in Node
-// on the first rgbToRyb call; in a browser by `await loadInverse()` before it.
+// The forward module (the colour model, the number text, the window's action and the wheel) is
+// loaded when this module is imported. The full module, which adds RGB to RYB with its tables
+// and the palettes, is loaded when it is first needed: in Node by the first call that needs
+// it; in a browser by `await loadFull()` before such a call.
 
 const STATUS_KIND = ['ok', 'convert', 'overflow', 'invalid-operation', 'invalid-argument', 'no-memory'];
 const HARMONIES = ['complement', 'split-complement', 'triad', 'square', 'analogous'];
@@ -165,36 +166,37 @@ async function compile(name) {
 
 const forward = new Instance(await compile('pigmavel-forward'));
 
-let inverse = null;
-let inverseLoading = null;
+let full = null;
+let fullLoading = null;
 
 /**
- * Loads the inverse's module (RGB to RYB), about 260 KB gzipped, if it is not loaded yet.
- * Node loads it by itself on the first rgbToRyb call; a browser must await this first.
+ * Loads the full module (RGB to RYB and the palettes, about 260 KB gzipped) if it is not loaded
+ * yet. Node loads it by itself when rgbToRyb, gplPalette or cssPalette first need it; a browser
+ * must await this first.
  */
-export function loadInverse() {
-  if (inverse !== null) {
+export function loadFull() {
+  if (full !== null) {
     return Promise.resolve();
   }
-  if (inverseLoading === null) {
-    inverseLoading = compile('pigmavel-inverse').then((compiled) => {
-      inverse = new Instance(compiled);
+  if (fullLoading === null) {
+    fullLoading = compile('pigmavel-full').then((compiled) => {
+      full ??= new Instance(compiled);
     }, (error) => {
-      inverseLoading = null;
+      fullLoading = null;
       throw error;
     });
   }
-  return inverseLoading;
+  return fullLoading;
 }
 
-function inverseInstance() {
-  if (inverse === null) {
+function fullInstance() {
+  if (full === null) {
     if (!isNode) {
-      throw new Error('The inverse is not loaded: await loadInverse() before calling rgbToRyb in a browser');
+      throw new Error('The full module is not loaded: await loadFull() first in a browser');
     }
-    inverse = new Instance(new WebAssembly.Module(nodeFs.readFileSync(moduleUrl('pigmavel-inverse'))));
+    full = new Instance(new WebAssembly.Module(nodeFs.readFileSync(moduleUrl('pigmavel-full'))));
   }
-  return inverse;
+  return full;
 }
 
 // ---- Arguments ----------------------------------------------------------------------------
@@ -372,7 +374,7 @@ export function convertTexts(red, yellow, blue) {
  * the amounts (at most `decimals` decimals, 3 by default, up to 6) typed into the window give
  * the colour itself; otherwise they give the nearest colour the cube reaches, `deltaE`
  * (CIEDE2000) away. The first unreachable colour builds the search's index (a fraction of a
- * second, about 12 MiB). In a browser, `await loadInverse()` first.
+ * second, about 12 MiB). In a browser, `await loadFull()` first.
  */
 export function rgbToRyb(red, green, blue, options = {}) {
   byte(red, 'red');
@@ -382,7 +384,7 @@ export function rgbToRyb(red, green, blue, options = {}) {
   if (!Number.isInteger(decimals) || decimals < 3 || decimals > 6) {
     throw new RangeError('decimals must be a whole number from 3 to 6');
   }
-  const instance = inverseInstance();
+  const instance = fullInstance();
   return instance.call((x) => {
     const answer = instance.scratch + 8; // pgm_ryb_answer: amounts 0..23, exact 24, rgb 28, delta_e 32
     const status = x.pgm_rgb_to_ryb(red, green, blue, decimals, answer);
@@ -542,25 +544,25 @@ function palette(format, colors, options) {
   if (!Number.isInteger(columns) || columns < 0 || columns > 256) {
     throw new RangeError('columns must be a whole number from 0 to 256');
   }
-  return forward.call((x) => {
-    const [namePointer, nameLength] = forward.put(name);
+  return instance.call((x) => {
+    const [namePointer, nameLength] = instance.put(name);
     const handle = x.pgm_palette_new(format, namePointer, nameLength, columns);
     if (handle === 0) {
-      throw forward.fail(4);
+      throw instance.fail(4);
     }
     try {
       for (const color of colors) {
-        const [role, roleLength] = forward.put(String(color.role ?? ''), 1);
-        const input = forward.scratch + 8;
-        forward.writeRyb(input, color);
+        const [role, roleLength] = instance.put(String(color.role ?? ''), 1);
+        const input = instance.scratch + 8;
+        instance.writeRyb(input, color);
         const status = x.pgm_palette_add(handle, role, roleLength, input);
         if (status !== 0) {
-          throw forward.fail(status);
+          throw instance.fail(status);
         }
       }
-      const text = x.pgm_palette_text(handle, forward.scratch);
-      forward.refresh();
-      return forward.string(text, forward.u32[forward.scratch >>> 2]);
+      const text = x.pgm_palette_text(handle, instance.scratch);
+      instance.refresh();
+      return instance.string(text, instance.u32[instance.scratch >>> 2]);
     } finally {
       x.pgm_palette_free(handle);
     }
@@ -582,4 +584,8 @@ export function cssPalette(colors, options = {}) {
 }
 
 /** The library's version. */
-export const version = forward.string(forward.x.pgm_version(), 5);
+export const version = (() => {
+  const pointer = forward.x.pgm_version();
+  forward.refresh();
+  return forward.string(pointer, forward.u8.indexOf(0, pointer) - pointer);
+})();
