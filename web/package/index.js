@@ -544,6 +544,7 @@ function palette(format, colors, options) {
   if (!Number.isInteger(columns) || columns < 0 || columns > 256) {
     throw new RangeError('columns must be a whole number from 0 to 256');
   }
+  const instance = fullInstance();
   return instance.call((x) => {
     const [namePointer, nameLength] = instance.put(name);
     const handle = x.pgm_palette_new(format, namePointer, nameLength, columns);
