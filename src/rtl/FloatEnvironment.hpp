@@ -89,6 +89,16 @@ private:
     std::uint16_t callerStatus_ = 0;
     std::uint32_t callerMxcsr_ = 0;
 };
+#elif defined(__wasm__)
+// WebAssembly has one rounding mode, to nearest with ties to even, no exception masks and no
+// flags: there is nothing to switch, and the guard is nothing.
+class DefaultFloatEnvironment {
+public:
+    DefaultFloatEnvironment() noexcept {}
+    ~DefaultFloatEnvironment() {}
+    DefaultFloatEnvironment(const DefaultFloatEnvironment&) = delete;
+    DefaultFloatEnvironment& operator=(const DefaultFloatEnvironment&) = delete;
+};
 #else
 class DefaultFloatEnvironment {
 public:
@@ -146,7 +156,9 @@ using DoubleFloatEnvironment = DefaultFloatEnvironment;
 // after this, the value is only known to have come from memory, and it must be complete
 // before the next volatile statement.
 template <class T> inline void Pin(T& value) noexcept {
-#if defined(__GNUC__)
+#if defined(__wasm__)
+    (void)value; // no environment switch to keep the arithmetic on its side of
+#elif defined(__GNUC__)
     __asm__ volatile("" : "+m"(value) : : "memory");
 #else
     // A round trip through a volatile object, which the compiler performs in order with the

@@ -10,6 +10,8 @@
  *   pigmavel-answers paint     doubles in, six a colour (red yellow blue, a turn, a weight, a
  *                              second amount); every harmony with its amounts rounded to 3
  *                              decimals, the turn, a mix, the wheel place and back out
+ *   pigmavel-answers time-colors RUNS   doubles in as for colors; converts them all RUNS times
+ *                              with the batch call and prints each run's nanoseconds a colour
  * Doubles are written as the 16 hexadecimal digits of their bits. */
 #include "capi/pigmavel.h"
 
@@ -17,6 +19,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 static void Bits(double value, const char* after) {
     uint64_t bits;
@@ -199,7 +202,51 @@ static int Paint(void) {
     return 0;
 }
 
+static double Seconds(void) {
+    struct timespec now;
+    timespec_get(&now, TIME_UTC);
+    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
+}
+
+static int TimeColors(int runs) {
+    size_t size = 0;
+    size_t count = 0;
+    double* amounts = NULL;
+    for (;;) {
+        if (count + 3 * 4096 > size) {
+            size = size * 2 + 3 * 4096;
+            amounts = realloc(amounts, size * sizeof(double));
+            if (amounts == NULL) {
+                return 1;
+            }
+        }
+        const size_t read = fread(amounts + count, sizeof(double), 3 * 4096, stdin);
+        count += read;
+        if (read == 0) {
+            break;
+        }
+    }
+    const size_t colors = count / 3;
+    unsigned char* rgb = malloc(3 * colors + 1);
+    unsigned char* status = malloc(colors + 1);
+    if (rgb == NULL || status == NULL) {
+        return 1;
+    }
+    for (int run = 0; run < runs; ++run) {
+        const double start = Seconds();
+        pgm_ryb_to_rgb_batch(amounts, colors, rgb, status);
+        printf("%.3f\n", (Seconds() - start) * 1e9 / (double)colors);
+    }
+    free(amounts);
+    free(rgb);
+    free(status);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && strcmp(argv[1], "time-colors") == 0) {
+        return TimeColors(atoi(argv[2]));
+    }
     if (argc != 2) {
         fprintf(stderr, "usage: pigmavel-answers colors|texts|convert|inverse|paint\n");
         return 2;
