@@ -1,5 +1,6 @@
 # Shared by scripts/run and scripts/test: where things are, and installing what is missing.
 set -euo pipefail
+shopt -s inherit_errexit
 
 PIGMAVEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export PIGMAVEL_ROOT
@@ -33,16 +34,18 @@ ensure_packages() {
 
 build_jobs() { nproc 2>/dev/null || echo 2; }
 
-# Unpacks Debian's source package NAME (with Debian's patches) into DIR/NAME once, and prints
-# that folder. apt-get source needs source lines: for the archives the machine already uses,
-# one list of deb-src lines is added once, signed by the same keys.
+# Unpacks Debian's source package NAME (with Debian's patches), of VERSION when one is given,
+# into DIR/NAME once, and prints that folder. apt-get source needs source lines: for the
+# archives the machine already uses, one list of deb-src lines is added once, signed by the same
+# keys.
 debian_source() {
-    local name=$1 dir=$2
-    if [[ -f $dir/$name/.unpacked ]]; then
+    local name=$1 dir=$2 version=${3:-}
+    local wanted=$name${version:+=$version}
+    if [[ -f $dir/$name/.unpacked && $(cat "$dir/$name/.unpacked") == "$wanted" ]]; then
         echo "$dir/$name"
         return 0
     fi
-    if ! apt-get source --download-only --print-uris "$name" >/dev/null 2>&1; then
+    if ! apt-get source --download-only --print-uris "$wanted" >/dev/null 2>&1; then
         if [[ $(id -u) -ne 0 ]]; then
             echo "No source lines for Debian's archive: add deb-src lines as root, or run this as root." >&2
             exit 1
@@ -66,11 +69,11 @@ debian_source() {
     fi
     rm -rf "${dir:?}/$name" "$dir/download"
     mkdir -p "$dir/download"
-    (cd "$dir/download" && apt-get source --download-only "$name" >&2 2>/dev/null) ||
-        (cd "$dir/download" && apt-get source --download-only "$name" >&2)
+    (cd "$dir/download" && apt-get source --download-only "$wanted" >&2 2>/dev/null) ||
+        (cd "$dir/download" && apt-get source --download-only "$wanted" >&2)
     dpkg-source --no-check -x "$dir"/download/"${name}"_*.dsc "$dir/$name" >&2
     rm -rf "$dir/download"
-    touch "$dir/$name/.unpacked"
+    echo "$wanted" >"$dir/$name/.unpacked"
     echo "$dir/$name"
 }
 
