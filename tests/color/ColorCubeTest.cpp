@@ -113,6 +113,23 @@ Outcome Classify(TColor (*convert)(double, double, double), double red, double y
     }
 }
 
+// The same outcome from the non-throwing forms, which set the colour to 0 on an error.
+Outcome ClassifyStatus(ColorError (*convert)(double, double, double, TColor&) noexcept, double red,
+                       double yellow, double blue) {
+    TColor color = 0x123456;
+    switch (convert(red, yellow, blue, color)) {
+    case ColorError::None:
+        return Outcome::Color;
+    case ColorError::Overflow:
+        EXPECT_EQ(color, 0u);
+        return Outcome::Overflow;
+    case ColorError::InvalidOp:
+        EXPECT_EQ(color, 0u);
+        return Outcome::InvalidOp;
+    }
+    return Outcome::Color;
+}
+
 struct ErrorCase {
     const char* name;
     double red, yellow, blue;
@@ -165,6 +182,9 @@ TEST_P(ColorCubeErrors, Outcome) {
     EXPECT_EQ(Classify(RybColorToRgb, c.red, c.yellow, c.blue), c.expected);
     EXPECT_EQ(Classify(detail::RybColorToRgbStepByStep, c.red, c.yellow, c.blue), c.expected)
         << "step by step";
+    EXPECT_EQ(ClassifyStatus(RybColorToRgb, c.red, c.yellow, c.blue), c.expected) << "status";
+    EXPECT_EQ(ClassifyStatus(detail::RybColorToRgbStepByStep, c.red, c.yellow, c.blue), c.expected)
+        << "status, step by step";
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, ColorCubeErrors, testing::ValuesIn(kErrorCases), test::RowName());

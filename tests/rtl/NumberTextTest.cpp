@@ -105,6 +105,9 @@ class NumberTextAccepted : public NumberText, public testing::WithParamInterface
 
 TEST_P(NumberTextAccepted, Value) {
     ExpectSameDouble(TextToFloat(GetParam().text), GetParam().value);
+    double value = 1.5;
+    EXPECT_EQ(TextToFloat(GetParam().text, value), TextError::None) << "without exceptions";
+    ExpectSameDouble(value, GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, NumberTextAccepted, testing::ValuesIn(kAccepted),
@@ -163,6 +166,9 @@ TEST_P(NumberTextRejected, MessageRepeatsWholeText) {
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message(), "'" + text + "' is not a valid floating point value");
     }
+    double value = 1.5;
+    EXPECT_EQ(TextToFloat(text, value), TextError::NotANumber) << "without exceptions";
+    ExpectSameDouble(value, 1.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, NumberTextRejected, testing::ValuesIn(kRejected),
@@ -286,6 +292,14 @@ TEST_F(LongText, ZerosSpacesAndTinyValuesAreAccepted) {
     ExpectSameDouble(TextToFloat(std::string(kLength, '0')), 0.0);
     ExpectSameDouble(TextToFloat(std::string(kLength, ' ') + "1" + std::string(kLength, ' ')), 1.0);
     ExpectSameDouble(TextToFloat("-0." + std::string(kLength, '0') + "1e4999"), -0.0);
+}
+
+TEST_F(NumberText, OverflowWithoutExceptions) {
+    for (const char* text : {"1e309", "-1.8e308", "1.7976931348623159e308", "1e4900"}) {
+        double value = 1.5;
+        EXPECT_EQ(TextToFloat(text, value), TextError::Overflow) << text;
+        ExpectSameDouble(value, 1.5);
+    }
 }
 
 TEST(IntToText, PlainDecimal) {
