@@ -60,13 +60,16 @@ install(FILES ${PIGMAVEL_DATA_DIR}/debian/copyright ${PIGMAVEL_GENERATED_DATA_DI
 
 # The libraries for other programs: find_package(Pigmavel) gives Pigmavel::core (the colour
 # model, with the run-time layer Pigmavel::rtl under it), Pigmavel::inverse and Pigmavel::paint
-# (the painter's wheel, harmonies, mixes and palettes). Their headers
+# (the painter's wheel, harmonies, mixes and palettes), and Pigmavel::capi, the C interface
+# capi/pigmavel.h over all of them. Their headers
 # keep their folders under include/pigmavel, so includes read as they do here.
 set_target_properties(pigmavel_rtl PROPERTIES EXPORT_NAME rtl)
 set_target_properties(pigmavel_core PROPERTIES EXPORT_NAME core)
 set_target_properties(pigmavel_inverse PROPERTIES EXPORT_NAME inverse)
 set_target_properties(pigmavel_paint PROPERTIES EXPORT_NAME paint)
-install(TARGETS pigmavel_rtl pigmavel_core pigmavel_inverse pigmavel_paint EXPORT PigmavelTargets
+set_target_properties(pigmavel_capi PROPERTIES EXPORT_NAME capi)
+install(TARGETS pigmavel_rtl pigmavel_core pigmavel_inverse pigmavel_paint pigmavel_capi
+        EXPORT PigmavelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # Only the headers of the public API; add a new one here when a library gains it.
 install(FILES ${PROJECT_SOURCE_DIR}/src/rtl/Errors.hpp
@@ -74,6 +77,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/src/rtl/Errors.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pigmavel/rtl)
 install(FILES ${PROJECT_SOURCE_DIR}/src/color/ColorBatch.hpp
               ${PROJECT_SOURCE_DIR}/src/color/ColorCube.hpp
+              ${PROJECT_SOURCE_DIR}/src/color/ColorError.hpp
               ${PROJECT_SOURCE_DIR}/src/color/TColor.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pigmavel/color)
 install(FILES ${PROJECT_SOURCE_DIR}/src/inverse/RgbToRyb.hpp
@@ -84,6 +88,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/src/paint/AmountText.hpp
               ${PROJECT_SOURCE_DIR}/src/paint/Palette.hpp
               ${PROJECT_SOURCE_DIR}/src/paint/Wheel.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pigmavel/paint)
+install(FILES ${PROJECT_SOURCE_DIR}/src/capi/pigmavel.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pigmavel/capi)
 set(PIGMAVEL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Pigmavel)
 install(EXPORT PigmavelTargets NAMESPACE Pigmavel:: DESTINATION ${PIGMAVEL_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/PigmavelConfig.cmake.in

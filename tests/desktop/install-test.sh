@@ -21,7 +21,8 @@ for path in bin/pigmavel-convert share/applications/$id.desktop share/metainfo/$
     share/man/man1/pigmavel-convert.1.gz include/pigmavel/color/ColorCube.hpp \
     include/pigmavel/color/TColor.hpp include/pigmavel/rtl/NumberText.hpp \
     include/pigmavel/inverse/RgbToRyb.hpp lib/libpigmavel_core.a lib/libpigmavel_inverse.a \
-    include/pigmavel/paint/Harmony.hpp lib/libpigmavel_paint.a \
+    include/pigmavel/paint/Harmony.hpp lib/libpigmavel_paint.a include/pigmavel/color/ColorError.hpp \
+    include/pigmavel/capi/pigmavel.h lib/libpigmavel_capi.a \
     lib/cmake/Pigmavel/PigmavelConfig.cmake; do
     [[ -f $prefix/$path ]] || fail "not installed: $path"
 done

@@ -35,10 +35,12 @@ for (let i = 0; i < amounts.length; ++i) {
 }
 
 const median = (values) => [...values].sort((x, y) => x - y)[values.length >> 1];
+// Processor time, not wall-clock time, so that other work on a shared machine counts less.
 function time(body) {
-  const start = process.hrtime.bigint();
+  const start = process.cpuUsage();
   body();
-  return Number(process.hrtime.bigint() - start) / count; // ns a colour
+  const used = process.cpuUsage(start);
+  return ((used.user + used.system) * 1000) / count; // ns a colour
 }
 
 const expected = rybToRgbBatch(amounts).rgb;
