@@ -1,11 +1,11 @@
 #include "RatioReporter.hpp"
 
 #include "color/ColorCube.hpp"
-#include "inverse/Cielab.hpp"
-#include "inverse/NearestIndex.hpp"
 #include "inverse/RgbToRyb.hpp"
-#include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
+#include "inverse/lab/Ciede2000.hpp"
+#include "inverse/nearest/NearestIndex.hpp"
+#include "inverse/solve/SolveAmounts.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 
 #include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
-#include "color/detail/Corners.hpp" // kCorner
+#include "color/CubeCorners.hpp" // kCorner
 
 namespace pigmavel::detail {
 

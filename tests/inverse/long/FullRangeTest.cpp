@@ -1,11 +1,11 @@
 // The long tier: every one of the 2^24 RGB colours, and the whole 3-decimal grid of amounts.
 // Minutes, not seconds; built with PIGMAVEL_INVERSE_LONG_TESTS=ON and run on its own.
 #include "color/ColorCube.hpp"
-#include "inverse/Cielab.hpp"
 #include "inverse/RgbToRyb.hpp"
-#include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
 #include "inverse/gamut/SurfaceBound.hpp"
+#include "inverse/lab/Ciede2000.hpp"
+#include "inverse/solve/SolveAmounts.hpp"
 
 #include "../NearestBruteForce.hpp"
 

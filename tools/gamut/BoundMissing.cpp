@@ -7,9 +7,9 @@
 // outside these is missing from the table. Then how many of them the forward model gives at the
 // smallest rectangles' corners and centres (certainly missing), and, when they are at most 5,000,
 // each with the amounts the solver finds for it (6 decimals) or "none found".
-#include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
 #include "inverse/gamut/SurfaceBound.hpp"
+#include "inverse/solve/SolveAmounts.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "color/ColorCube.hpp"
-#include "inverse/Cielab.hpp"
-#include "inverse/DeltaEBounds.hpp"
+#include "inverse/lab/Ciede2000.hpp"
+#include "inverse/nearest/DeltaEBounds.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,9 +7,9 @@
 // no amounts for are written, run-length encoded like the table (see ReachableSet.hpp), and
 // counted. The nearest search then needs no solver call to know which colours can be answers.
 // Colour by colour in TColor order, one thread: the same bytes on every run, about a CPU minute.
-#include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableSet.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
+#include "inverse/solve/SolveAmounts.hpp"
 
 #include <fstream>
 #include <iostream>

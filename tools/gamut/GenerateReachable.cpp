@@ -26,8 +26,8 @@
 // steps (it adds 5,497 at 256 with faces at 2048). The committed table is 1024 and 32768:
 // 4 to 12 CPU minutes, with the same bytes on every run.
 #include "color/ColorCube.hpp"
-#include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableSet.hpp"
+#include "inverse/solve/SolveAmounts.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "inverse/NearestIndex.hpp"
+#include "inverse/nearest/NearestIndex.hpp"
 
-#include "inverse/DeltaERange.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
+#include "inverse/nearest/DeltaERange.hpp"
 
 #include <algorithm>
 #include <bit>
