@@ -151,10 +151,10 @@ SurfaceBound ColorsTheFacesMayMiss(const ReachableSet& table, int depth, double 
     SurfaceBound bound;
     for (TColor color = 0; color < ReachableSet::kColors; ++color) {
         if (search.Found().Contains(color)) {
-            bound.MayMiss.push_back(color);
+            bound.mayMiss.push_back(color);
         }
         if (search.Reached().Contains(color)) {
-            bound.Missing.push_back(color);
+            bound.missing.push_back(color);
         }
     }
     return bound;
