@@ -2,7 +2,7 @@
 
 #include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
-#include "color/detail/Corners.hpp"
+#include "color/CubeCorners.hpp"
 #include "rtl/Errors.hpp"
 #include "rtl/NumberText.hpp"
 

@@ -1,11 +1,11 @@
 #include "RatioReporter.hpp"
 
 #include "color/ColorCube.hpp"
-#include "inverse/Cielab.hpp"
-#include "inverse/NearestIndex.hpp"
 #include "inverse/RgbToRyb.hpp"
-#include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
+#include "inverse/lab/Ciede2000.hpp"
+#include "inverse/nearest/NearestIndex.hpp"
+#include "inverse/solve/SolveAmounts.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -140,7 +140,7 @@ void InverseUnreachable(benchmark::State& state) {
     state.counters["worst_wall_ms"] = wallMillis.back();
     // What the slowest colour cost the search: smallest boxes opened, colours given a range.
     state.counters["worst_boxes"] = static_cast<double>(worstWork.boxes);
-    state.counters["worst_colours"] = static_cast<double>(worstWork.colours);
+    state.counters["worst_colours"] = static_cast<double>(worstWork.colors);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(colors.size()));
 }
 

@@ -17,8 +17,8 @@
 // A failed check prints the case and aborts, which libFuzzer reports as a crash.
 
 #include "color/ColorCube.hpp"
-#include "inverse/Cielab.hpp"
 #include "inverse/RgbToRyb.hpp"
+#include "inverse/lab/Ciede2000.hpp"
 #include "rtl/Errors.hpp"
 #include "rtl/NumberText.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "color/ColorCube.hpp"
 #include "color/ColorError.hpp"
-#include "color/detail/Corners.hpp" // kCorner
+#include "color/CubeCorners.hpp" // kCorner
 
 namespace pigmavel::detail {
 

@@ -1,9 +1,9 @@
 #include "inverse/RgbToRyb.hpp"
 
-#include "inverse/Cielab.hpp"
-#include "inverse/NearestReachable.hpp"
-#include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
+#include "inverse/lab/Ciede2000.hpp"
+#include "inverse/nearest/NearestReachable.hpp"
+#include "inverse/solve/SolveAmounts.hpp"
 
 #include <stdexcept>
 #include <vector>

@@ -37,8 +37,8 @@ struct TRybAnswer {
 // nearest answers rank by Little CMS's CIEDE2000, whose maths-library calls could order a near
 // tie differently with another C library (the search's own arithmetic only narrows the field;
 // Little CMS's distance decides). The first call that needs the nearest search builds its
-// index (CIELAB ranges over boxes of reachable colours: a few tenths of a second, about
-// 20 MiB, kept for the process); thread-safe.
+// index (CIELAB ranges over boxes of reachable colours, kept for the process; the README gives
+// its cost); thread-safe.
 //
 // Throws std::invalid_argument when decimals is outside 3..6 or the colour's top byte is not
 // 0, and std::runtime_error if Little CMS cannot build its transform. (Fewer than 3 decimals

@@ -1,5 +1,5 @@
 #include "color/ColorCube.hpp"
-#include "color/detail/Corners.hpp"
+#include "color/CubeCorners.hpp"
 #include "rtl/Errors.hpp"
 
 #include "support/RowName.hpp"

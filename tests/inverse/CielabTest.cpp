@@ -1,5 +1,5 @@
-#include "inverse/Cielab.hpp"
-#include "inverse/DeltaEBounds.hpp"
+#include "inverse/lab/Ciede2000.hpp"
+#include "inverse/nearest/DeltaEBounds.hpp"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "color/ColorCube.hpp"
-#include "inverse/Cielab.hpp"
-#include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
+#include "inverse/lab/Ciede2000.hpp"
+#include "inverse/solve/SolveAmounts.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,12 +1,12 @@
 // The nearest search's own arithmetic: each piece may only narrow the field, never drop the
 // colour Little CMS ranks first, so each is checked against Little CMS.
 #include "color/ColorCube.hpp"
-#include "inverse/Cielab.hpp"
-#include "inverse/DeltaEBounds.hpp"
-#include "inverse/DeltaERange.hpp"
-#include "inverse/NearestIndex.hpp"
-#include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
+#include "inverse/lab/Ciede2000.hpp"
+#include "inverse/nearest/DeltaEBounds.hpp"
+#include "inverse/nearest/DeltaERange.hpp"
+#include "inverse/nearest/NearestIndex.hpp"
+#include "inverse/solve/SolveAmounts.hpp"
 
 #include <gtest/gtest.h>
 

@@ -144,16 +144,16 @@ TEST(SurfaceBound, ListsFaceColoursTakenOutOfTheTable) {
 
     const auto bound = pigmavel::gamut::ColorsTheFacesMayMiss(table, 12, 1e-3);
     for (const TColor color : removed) {
-        EXPECT_TRUE(std::binary_search(bound.MayMiss.begin(), bound.MayMiss.end(), color))
+        EXPECT_TRUE(std::binary_search(bound.mayMiss.begin(), bound.mayMiss.end(), color))
             << std::hex << color << " taken out but not listed";
     }
-    for (const TColor color : bound.MayMiss) {
+    for (const TColor color : bound.mayMiss) {
         EXPECT_FALSE(table.Contains(color)) << std::hex << color;
     }
     // Those the model gives are a part of the list, and the model was seen to give them.
-    EXPECT_TRUE(std::includes(bound.MayMiss.begin(), bound.MayMiss.end(), bound.Missing.begin(),
-                              bound.Missing.end()));
-    EXPECT_GE(bound.Missing.size(), 1u);
+    EXPECT_TRUE(std::includes(bound.mayMiss.begin(), bound.mayMiss.end(), bound.missing.begin(),
+                              bound.missing.end()));
+    EXPECT_GE(bound.missing.size(), 1u);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "inverse/RgbToRyb.hpp"
 #include "color/ColorCube.hpp"
-#include "inverse/Cielab.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
+#include "inverse/lab/Ciede2000.hpp"
 #include "rtl/NumberText.hpp"
 
 #include "NearestBruteForce.hpp"

@@ -1,6 +1,6 @@
 #include "support/ReferenceModel.hpp"
 
-#include "color/detail/Corners.hpp"
+#include "color/CubeCorners.hpp"
 #include "rtl/Extended.hpp"
 #include "rtl/FloatEnvironment.hpp"
 #include "support/HardwareFlags.hpp"

@@ -1,8 +1,8 @@
 #include "inverse/gamut/SurfaceBound.hpp"
 
 #include "color/ColorCube.hpp"
-#include "color/detail/Corners.hpp"
-#include "inverse/WeightSolver.hpp"
+#include "inverse/solve/Trilinear.hpp"
+#include "inverse/solve/WeightSolver.hpp"
 
 #include <algorithm>
 #include <array>
@@ -13,20 +13,14 @@ namespace {
 
 using Value = std::array<double, 3>; // red, green, blue in bytes
 
-// The cube's colour at ease weights (u, v, w) for red, yellow and blue, in bytes.
+// The cube's colour at ease weights (u, v, w) for red, yellow and blue, in bytes: the model's
+// own corners, scaled to bytes after the sum as the forward model scales them.
 Value Trilinear(double u, double v, double w) {
     Value value{};
-    for (std::size_t channel = 0; channel < 3; ++channel) {
-        double sum = 0.0;
-        for (int r = 0; r < 2; ++r) {
-            for (int y = 0; y < 2; ++y) {
-                for (int b = 0; b < 2; ++b) {
-                    const double weight = (r ? u : 1.0 - u) * (y ? v : 1.0 - v) * (b ? w : 1.0 - w);
-                    sum += weight * static_cast<double>(detail::kCorner[r][y][b][channel]);
-                }
-            }
-        }
-        value[channel] = 255.0 * sum;
+    double jacobian[3][3];
+    detail::Trilinear(detail::kModelCorners, {u, v, w}, value, jacobian);
+    for (double& channel : value) {
+        channel *= 255.0;
     }
     return value;
 }
@@ -157,10 +151,10 @@ SurfaceBound ColorsTheFacesMayMiss(const ReachableSet& table, int depth, double 
     SurfaceBound bound;
     for (TColor color = 0; color < ReachableSet::kColors; ++color) {
         if (search.Found().Contains(color)) {
-            bound.MayMiss.push_back(color);
+            bound.mayMiss.push_back(color);
         }
         if (search.Reached().Contains(color)) {
-            bound.Missing.push_back(color);
+            bound.missing.push_back(color);
         }
     }
     return bound;

@@ -28,12 +28,12 @@ namespace pigmavel::gamut {
 // moves each channel by at most 3 * 255 / 2048 = 0.374 byte: that point gives the colour, so
 // the table holds it.
 //
-// `MayMiss` holds the colours found; `Missing`, those of them that the forward model itself
+// `mayMiss` holds the colours found; `missing`, those of them that the forward model itself
 // gives at amounts whose weights are a corner or the centre of a smallest rectangle: certainly
 // reachable, and missing from the table.
 struct SurfaceBound {
-    std::vector<TColor> MayMiss;
-    std::vector<TColor> Missing;
+    std::vector<TColor> mayMiss;
+    std::vector<TColor> missing;
 };
 SurfaceBound ColorsTheFacesMayMiss(const ReachableSet& table, int depth, double margin);
 

@@ -1,11 +1,11 @@
 // The long tier: every one of the 2^24 RGB colours, and the whole 3-decimal grid of amounts.
 // Minutes, not seconds; built with PIGMAVEL_INVERSE_LONG_TESTS=ON and run on its own.
 #include "color/ColorCube.hpp"
-#include "inverse/Cielab.hpp"
 #include "inverse/RgbToRyb.hpp"
-#include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
 #include "inverse/gamut/SurfaceBound.hpp"
+#include "inverse/lab/Ciede2000.hpp"
+#include "inverse/solve/SolveAmounts.hpp"
 
 #include "../NearestBruteForce.hpp"
 
@@ -231,11 +231,11 @@ TEST(FullRange, WhatTheTableMayMiss) {
     const auto bound =
         pigmavel::gamut::ColorsTheFacesMayMiss(pigmavel::gamut::ReachableColors(), 22, 1e-4);
     std::printf("the table may miss %zu colours; the model gives %zu of them (%.0f s)\n",
-                bound.MayMiss.size(), bound.Missing.size(), Seconds(start));
-    EXPECT_EQ(bound.MayMiss.size(), 401u);
-    EXPECT_EQ(bound.Missing.size(), 288u);
+                bound.mayMiss.size(), bound.missing.size(), Seconds(start));
+    EXPECT_EQ(bound.mayMiss.size(), 401u);
+    EXPECT_EQ(bound.missing.size(), 288u);
     // The solver finds amounts for none of them, so the inverse answers them as before.
-    for (const TColor color : bound.MayMiss) {
+    for (const TColor color : bound.mayMiss) {
         EXPECT_FALSE(pigmavel::detail::FindGridAmounts(color, 6)) << std::hex << color;
     }
 }

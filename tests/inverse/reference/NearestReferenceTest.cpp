@@ -3,11 +3,11 @@
 // the label "reference".
 #include "reference/ReferenceNearest.hpp"
 
-#include "inverse/Cielab.hpp"
-#include "inverse/NearestReachable.hpp"
 #include "inverse/RgbToRyb.hpp"
-#include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
+#include "inverse/lab/Cielab.hpp"
+#include "inverse/nearest/NearestReachable.hpp"
+#include "inverse/solve/SolveAmounts.hpp"
 
 #include <gtest/gtest.h>
 

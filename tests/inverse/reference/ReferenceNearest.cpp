@@ -1,6 +1,7 @@
 #include "reference/ReferenceNearest.hpp"
 
 #include "inverse/gamut/ReachableTable.hpp"
+#include "inverse/lab/Ciede2000.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "color/ColorCube.hpp"
-#include "inverse/Cielab.hpp"
+#include "inverse/lab/Cielab.hpp"
 #include "reference/ReferenceBounds.hpp"
 
 #include <cstdint>

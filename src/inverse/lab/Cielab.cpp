@@ -1,4 +1,4 @@
-#include "inverse/Cielab.hpp"
+#include "inverse/lab/Cielab.hpp"
 
 #include <lcms2.h>
 
@@ -102,12 +102,6 @@ void RgbToLab(std::span<const TColor> colors, std::span<TLab> labs) {
         throw std::invalid_argument("RgbToLab: as many CIELAB values as colours are needed");
     }
     Transform()(colors, labs);
-}
-
-double DeltaE2000(const TLab& first, const TLab& second) {
-    const cmsCIELab one{first.L, first.a, first.b};
-    const cmsCIELab two{second.L, second.a, second.b};
-    return cmsCIE2000DeltaE(&one, &two, 1.0, 1.0, 1.0);
 }
 
 namespace detail {

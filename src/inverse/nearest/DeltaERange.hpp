@@ -1,7 +1,7 @@
 #pragma once
 
-#include "inverse/Cielab.hpp"
-#include "inverse/DeltaEBounds.hpp"
+#include "inverse/lab/Ciede2000.hpp"
+#include "inverse/nearest/DeltaEBounds.hpp"
 
 namespace pigmavel::detail {
 

@@ -3,9 +3,10 @@
 #include <array>
 #include <bit>
 
-// The corners of the RYB cube, as RybColorToRgb interpolates between them. For the model's own
-// tests and tools (the inverse's solver, the reference model of the tests, the benchmarks);
-// not part of the installed interface.
+// The corners of the RYB cube, as RybColorToRgb interpolates between them: the colour model's
+// one statement of them, for the model itself and for the layers above that work with the
+// cube's shape (the inverse's solver and gamut bound, the reference model of the tests, the
+// benchmarks). Not part of the installed interface, hence namespace detail.
 namespace pigmavel::detail {
 
 // One corner colour as fractions of full intensity: red, green, blue.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "color/ColorCube.hpp"
-#include "inverse/Cielab.hpp"
-#include "inverse/DeltaEBounds.hpp"
+#include "inverse/lab/Ciede2000.hpp"
+#include "inverse/nearest/DeltaEBounds.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +17,8 @@ namespace pigmavel::detail {
 // with the range of the CIELAB values of the table's colours in it, and each of 4x4x4 with
 // two masks of 64 bits, its colours in the table and those of them with 3-decimal amounts.
 // All of them, not only those at the gamut's surface, since CIEDE2000 weighs chroma so lightly
-// at high chroma that the nearest can lie inside (magenta's does). About 12 MiB, built in
-// under a fifth of a second.
+// at high chroma that the nearest can lie inside (magenta's does). Its size and build time are
+// measured in the README ("From RGB back to RYB").
 class NearestIndex {
 public:
     // Which colours may be answers.
@@ -55,7 +55,7 @@ public:
     struct Work {
         std::size_t bounds = 0;   // boxes given a lower bound
         std::size_t boxes = 0;    // smallest boxes opened
-        std::size_t colours = 0;  // colours given a range
+        std::size_t colors = 0;   // colours given a range
         std::size_t measured = 0; // colours measured by Little CMS at the end
     };
     static Work LastWork() noexcept;

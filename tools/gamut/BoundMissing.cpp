@@ -7,9 +7,9 @@
 // outside these is missing from the table. Then how many of them the forward model gives at the
 // smallest rectangles' corners and centres (certainly missing), and, when they are at most 5,000,
 // each with the amounts the solver finds for it (6 decimals) or "none found".
-#include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
 #include "inverse/gamut/SurfaceBound.hpp"
+#include "inverse/solve/SolveAmounts.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,15 +24,15 @@ int main(int argc, char** argv) {
     }
     const auto bound =
         pigmavel::gamut::ColorsTheFacesMayMiss(pigmavel::gamut::ReachableColors(), depth, margin);
-    std::printf("colours the table may miss: %zu\n", bound.MayMiss.size());
-    std::printf("of which the forward model gives on the faces: %zu\n", bound.Missing.size());
+    std::printf("colours the table may miss: %zu\n", bound.mayMiss.size());
+    std::printf("of which the forward model gives on the faces: %zu\n", bound.missing.size());
     std::fflush(stdout);
     // Asking the solver takes a few milliseconds a colour: only for a short list.
-    if (bound.MayMiss.size() > 5000) {
+    if (bound.mayMiss.size() > 5000) {
         return 0;
     }
     int solved = 0;
-    for (const pigmavel::TColor color : bound.MayMiss) {
+    for (const pigmavel::TColor color : bound.mayMiss) {
         const auto amounts = pigmavel::detail::FindGridAmounts(color, 6);
         std::printf("%3u %3u %3u  ", pigmavel::RedOf(color), pigmavel::GreenOf(color),
                     pigmavel::BlueOf(color));

@@ -25,16 +25,17 @@
 // colour anyway, so it answers them when it finds amounts. The closure finds nothing more at these
 // steps (it adds 5,497 at 256 with faces at 2048). The committed table is 1024 and 32768:
 // 4 to 12 CPU minutes, with the same bytes on every run.
+#include "WriteSet.hpp"
+
 #include "color/ColorCube.hpp"
-#include "inverse/SolveAmounts.hpp"
 #include "inverse/gamut/ReachableSet.hpp"
+#include "inverse/solve/SolveAmounts.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -124,15 +125,11 @@ int main(int argc, char** argv) {
                   << std::flush;
     }
 
-    const std::vector<unsigned char> encoded = set.Encode();
-    std::ofstream out(argv[3], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(encoded.data()),
-              static_cast<std::streamsize>(encoded.size()));
-    if (!out) {
-        std::cerr << "pigmavel-gamut-generate: cannot write " << argv[3] << "\n";
+    const std::size_t bytes = pigmavel::gamut::WriteSet(set, argv[3], "pigmavel-gamut-generate");
+    if (bytes == 0) {
         return 1;
     }
     std::cout << "reachable colours: " << set.Count() << "\n"
-              << "encoded bytes: " << encoded.size() << "\n";
+              << "encoded bytes: " << bytes << "\n";
     return 0;
 }

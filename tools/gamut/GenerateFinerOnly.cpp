@@ -7,13 +7,13 @@
 // no amounts for are written, run-length encoded like the table (see ReachableSet.hpp), and
 // counted. The nearest search then needs no solver call to know which colours can be answers.
 // Colour by colour in TColor order, one thread: the same bytes on every run, about a CPU minute.
-#include "inverse/SolveAmounts.hpp"
+#include "WriteSet.hpp"
+
 #include "inverse/gamut/ReachableSet.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
+#include "inverse/solve/SolveAmounts.hpp"
 
-#include <fstream>
 #include <iostream>
-#include <vector>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -32,16 +32,13 @@ int main(int argc, char** argv) {
             finerOnly.Insert(color);
         }
     }
-    const std::vector<unsigned char> encoded = finerOnly.Encode();
-    std::ofstream out(argv[1], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(encoded.data()),
-              static_cast<std::streamsize>(encoded.size()));
-    if (!out) {
-        std::cerr << "pigmavel-finer-only-generate: cannot write " << argv[1] << "\n";
+    const std::size_t bytes =
+        pigmavel::gamut::WriteSet(finerOnly, argv[1], "pigmavel-finer-only-generate");
+    if (bytes == 0) {
         return 1;
     }
     std::cout << "reachable colours: " << listed << "\n"
               << "without 3-decimal amounts: " << finerOnly.Count() << "\n"
-              << "encoded bytes: " << encoded.size() << "\n";
+              << "encoded bytes: " << bytes << "\n";
     return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inverse/Cielab.hpp"
+#include "inverse/lab/Cielab.hpp"
 
 #include <span>
 

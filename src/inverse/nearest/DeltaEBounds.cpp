@@ -1,4 +1,6 @@
-#include "inverse/DeltaEBounds.hpp"
+#include "inverse/nearest/DeltaEBounds.hpp"
+
+#include "inverse/lab/Ciede2000.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,26 +8,14 @@
 #include <vector>
 
 namespace pigmavel::detail {
-namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180.0;
+using namespace ciede2000;
+
+namespace {
 
 // How far a bound may move when the CIELAB values it reads are rounded to single precision
 // (a few 1e-6 each, CIEDE2000 changing by less than 2 per unit of them), with room to spare.
 constexpr double kSlack = 1e-4;
-
-double HueDegrees(double b, double a) {
-    const double h = std::atan2(b, a) / kDegree;
-    return h < 0.0 ? h + 360.0 : h;
-}
-
-// The stretch G of a in CIEDE2000 at mean chroma C: (1 - sqrt(C^7 / (C^7 + 25^7))) / 2.
-double Stretch(double meanChroma) {
-    const double c2 = meanChroma * meanChroma;
-    const double c7 = c2 * c2 * c2 * meanChroma;
-    return 0.5 * (1.0 - std::sqrt(c7 / (c7 + 6103515625.0)));
-}
 
 // An angle in degrees brought into [0, 360); within a few turns of 0 by steps of 360 rather
 // than fmod, which the bounds would otherwise spend much of their time in.
@@ -45,21 +35,12 @@ double Wrap(double angle) {
 // The counter-clockwise distance from angle `from` to angle `to`, in [0, 360).
 double Ahead(double from, double to) { return Wrap(to - from); }
 
-double Hypot(double x, double y) { return std::sqrt(x * x + y * y); }
-
 // The smallest x^2 + y^2 - r x y over x >= x0 >= 0, y >= y0 >= 0 (r < 2). The form is convex,
 // so the least value is at the corner or at the least point of one of the two edges.
 double QuadraticFloor(double x0, double y0, double r) {
     const auto form = [r](double x, double y) { return x * x + y * y - r * x * y; };
     return std::min(
         {form(x0, y0), form(x0, std::max(y0, 0.5 * r * x0)), form(std::max(x0, 0.5 * r * y0), y0)});
-}
-
-// RC = 2 sqrt(C^7 / (C^7 + 25^7)) at mean chroma C.
-double RotationWeight(double meanChroma) {
-    const double c2 = meanChroma * meanChroma;
-    const double c7 = c2 * c2 * c2 * meanChroma;
-    return 2.0 * std::sqrt(c7 / (c7 + 6103515625.0));
 }
 
 // An arc of hues in degrees: from `start` counter-clockwise over `width` (360: any hue).
@@ -178,12 +159,7 @@ public:
         for (int degree = 0; degree < 360; ++degree) {
             double top = 0.0;
             for (int tenth = 0; tenth <= 10; ++tenth) {
-                const double h = (degree + 0.1 * tenth) * kDegree;
-                const double t = 1.0 - 0.17 * std::cos(h - 30.0 * kDegree) +
-                                 0.24 * std::cos(2.0 * h) +
-                                 0.32 * std::cos(3.0 * h + 6.0 * kDegree) -
-                                 0.20 * std::cos(4.0 * h - 63.0 * kDegree);
-                top = std::max(top, t);
+                top = std::max(top, T(degree + 0.1 * tenth));
             }
             topT_[0][static_cast<std::size_t>(degree)] = top + 0.003;
             topT_[0][static_cast<std::size_t>(degree) + 360] = top + 0.003;
@@ -195,8 +171,7 @@ public:
             }
         }
         for (std::size_t d = 0; d <= 180; ++d) {
-            const double x = static_cast<double>(d) / 25.0;
-            rotation_[d] = std::sin(2.0 * 30.0 * std::exp(-x * x) * kDegree);
+            rotation_[d] = std::sin(2.0 * DeltaTheta(275.0 + static_cast<double>(d)));
         }
     }
 
@@ -240,22 +215,16 @@ const HueWeights& Weights() {
 // every term but T and RT exactly (dH'^2 is the (a', b') distance squared less dC'^2, so no
 // angle is needed), T and |RT| at their largest over the mean hues the two stretched-hue arcs
 // allow, and RT only where it can lower the sum.
-double PairBound(const TLab& one, double oneChroma, const TLab& two, double twoChroma,
-                 const HueWeightBounds& weights) {
+double PairBound(const TLab& one, const TLab& two, const HueWeightBounds& weights) {
     const double dL = two.L - one.L;
-    const double meanL = 0.5 * (one.L + two.L) - 50.0;
-    const double sl = 1.0 + 0.015 * meanL * meanL / std::sqrt(20.0 + meanL * meanL);
-    const double g = Stretch(0.5 * (oneChroma + twoChroma));
-    const double a1 = (1.0 + g) * one.a;
-    const double a2 = (1.0 + g) * two.a;
-    const double c1 = std::sqrt(a1 * a1 + one.b * one.b);
-    const double c2 = std::sqrt(a2 * a2 + two.b * two.b);
+    const double sl = SL(0.5 * (one.L + two.L));
+    const auto [a1, a2, c1, c2] = Prime(one, two);
     const double dC = std::fabs(c2 - c1);
     const double spread = (a2 - a1) * (a2 - a1) + (two.b - one.b) * (two.b - one.b);
     const double dH = std::sqrt(std::max(0.0, spread - dC * dC));
     const double meanC = 0.5 * (c1 + c2);
-    const double sc = 1.0 + 0.045 * meanC;
-    const double sh = 1.0 + 0.015 * meanC * weights.topT;
+    const double sc = SC(meanC);
+    const double sh = SH(meanC, weights.topT);
     // RT is never positive, so RT x y only lowers the sum when dC' and dH' share a sign; dH'
     // has the sign of the hue step from one to two, which is that of the cross product, except
     // for hues a hair from opposite, where Little CMS's rounding can give either.
@@ -269,7 +238,7 @@ double PairBound(const TLab& one, double oneChroma, const TLab& two, double twoC
     } else if (cross < 0.0 && c2 < c1) {
         rotationSine = weights.rotationNegative;
     }
-    const double rotation = RotationWeight(meanC) * rotationSine;
+    const double rotation = RC(meanC) * rotationSine;
     const double bound2 = (dL / sl) * (dL / sl) + QuadraticFloor(dC / sc, dH / sh, rotation);
     return std::sqrt(bound2) * (1.0 - 1e-9) - 1e-9;
 }
@@ -287,8 +256,8 @@ Arc StretchedArc(const LchBox& box, double highG) {
 
 // The hue of the target's (stretch * a, b) for every stretch from 1 + lowG to 1 + highG.
 Arc HueBetween(const TLab& target, double lowG, double highG) {
-    const double h1 = HueDegrees(target.b, (1.0 + lowG) * target.a);
-    const double h2 = HueDegrees(target.b, (1.0 + highG) * target.a);
+    const double h1 = HueDegrees(target.b, PrimedA(target.a, lowG));
+    const double h2 = HueDegrees(target.b, PrimedA(target.a, highG));
     return Ahead(h1, h2) <= 180.0 ? Arc{h1, Ahead(h1, h2)} : Arc{h2, Ahead(h2, h1)};
 }
 
@@ -313,19 +282,18 @@ double PairLowerBound(const TLab& one, const TLab& two) {
     const Arc meanHue = MeanHue(StretchedHue(one.a, one.b), StretchedHue(two.a, two.b));
     const HueWeights& weights = Weights();
     const double rotationSine = weights.RotationSine(meanHue);
-    return PairBound(one, Hypot(one.a, one.b), two, Hypot(two.a, two.b),
-                     HueWeightBounds{weights.TopT(meanHue), rotationSine, rotationSine});
+    return PairBound(one, two, HueWeightBounds{weights.TopT(meanHue), rotationSine, rotationSine});
 }
 
 HueWeightBounds WeightBoundsOf(const TLab& target, const LchBox& box) {
     const HueWeights& weights = Weights();
-    const double chroma = Hypot(target.a, target.b);
+    const double chroma = Chroma(target.a, target.b);
     if (chroma == 0.0) {
         const double rotationSine = weights.RotationSine(Arc{0.0, 360.0});
         return HueWeightBounds{weights.TopT(Arc{0.0, 360.0}), rotationSine, rotationSine};
     }
-    const double highG = Stretch(0.5 * (chroma + box.lowC));
-    const double lowG = Stretch(0.5 * (chroma + box.highC));
+    const double highG = G(0.5 * (chroma + box.lowC));
+    const double lowG = G(0.5 * (chroma + box.highC));
     const MeanPieces pieces = MeanHues(HueBetween(target, lowG, highG), StretchedArc(box, highG));
     HueWeightBounds bounds{0.0, 0.0, 0.0};
     for (int i = 0; i < pieces.count; ++i) {
@@ -343,7 +311,7 @@ HueWeightBounds WeightBoundsOf(const TLab& target, const LchBox& box) {
 }
 
 double PairLowerBound(const TLab& target, const TLab& value, const HueWeightBounds& weights) {
-    return PairBound(target, Hypot(target.a, target.b), value, Hypot(value.a, value.b), weights);
+    return PairBound(target, value, weights);
 }
 
 LchBox BoundsOf(std::span<const TLab> labs) {
@@ -356,7 +324,7 @@ LchBox BoundsOf(std::span<const TLab> labs) {
     std::vector<double> hues;
     bool grey = false;
     for (const TLab& lab : labs) {
-        const double chroma = Hypot(lab.a, lab.b);
+        const double chroma = Chroma(lab.a, lab.b);
         box.lowL = std::min(box.lowL, lab.L);
         box.highL = std::max(box.highL, lab.L);
         box.lowC = std::min(box.lowC, chroma);
@@ -378,7 +346,7 @@ LchBox BoundsOf(const LabRange& range) {
     const double nearB = range.lowB > 0.0 ? range.lowB : (range.highB < 0.0 ? -range.highB : 0.0);
     const double farA = std::max(std::fabs(range.lowA), std::fabs(range.highA));
     const double farB = std::max(std::fabs(range.lowB), std::fabs(range.highB));
-    LchBox box{range.lowL, range.highL, Hypot(nearA, nearB), Hypot(farA, farB), 0.0, 360.0};
+    LchBox box{range.lowL, range.highL, Chroma(nearA, nearB), Chroma(farA, farB), 0.0, 360.0};
     // Unless the rectangle holds the origin, it lies in a half-plane through it, and its
     // corners bound its hues.
     if (range.lowA <= 0.0 && range.highA >= 0.0 && range.lowB <= 0.0 && range.highB >= 0.0) {
@@ -397,19 +365,19 @@ double LowerBound(const TLab& target, const LchBox& box) {
     const double meanL1 = 0.5 * (target.L + box.lowL) - 50.0;
     const double meanL2 = 0.5 * (target.L + box.highL) - 50.0;
     const double farL = std::max(meanL1 * meanL1, meanL2 * meanL2);
-    const double sl = 1.0 + 0.015 * farL / std::sqrt(20.0 + farL);
+    const double sl = SLOfSquare(farL);
 
     // Chroma after a is stretched by 1 + G, G falling as the mean chroma grows.
-    const double chroma = Hypot(target.a, target.b);
-    const double highG = Stretch(0.5 * (chroma + box.lowC));
-    const double lowG = Stretch(0.5 * (chroma + box.highC));
-    const double targetLowC = Hypot((1.0 + lowG) * target.a, target.b);
-    const double targetHighC = Hypot((1.0 + highG) * target.a, target.b);
+    const double chroma = Chroma(target.a, target.b);
+    const double highG = G(0.5 * (chroma + box.lowC));
+    const double lowG = G(0.5 * (chroma + box.highC));
+    const double targetLowC = Chroma(PrimedA(target.a, lowG), target.b);
+    const double targetHighC = Chroma(PrimedA(target.a, highG), target.b);
     const double boxLowC = box.lowC;
     const double boxHighC = (1.0 + highG) * box.highC;
     const double dC = std::max({0.0, boxLowC - targetHighC, targetLowC - boxHighC});
     const double meanC = 0.5 * (targetHighC + boxHighC);
-    const double sc = 1.0 + 0.045 * meanC;
+    const double sc = SC(meanC);
 
     // Hue: the gap between the target's arc (its hue for G from lowG to highG) and the box's;
     // the two arcs also bound the mean hue, which sets T and RT, piece by piece. RT x y only
@@ -430,17 +398,16 @@ double LowerBound(const TLab& target, const LchBox& box) {
             if (gapAfterTarget > 0.0 && gapAfterBox > 0.0) {
                 gap = std::min({gapAfterTarget, gapAfterBox, 180.0});
             }
-            dH = 2.0 * std::sqrt(targetLowC * boxLowC) * std::sin(0.5 * gap * kDegree);
+            dH = DeltaH(targetLowC, boxLowC, gap);
         }
     }
     const int chromaSign = boxLowC > targetHighC ? 1 : (boxHighC < targetLowC ? -1 : 0);
     double least = std::numeric_limits<double>::infinity();
     for (int i = 0; i < pieces.count; ++i) {
         const MeanPiece& piece = pieces.piece[i];
-        const double sh = 1.0 + 0.015 * meanC * weights.TopT(piece.mean);
+        const double sh = SH(meanC, weights.TopT(piece.mean));
         const bool lowers = piece.sign == 0 || chromaSign == 0 || piece.sign == chromaSign;
-        const double rotation =
-            lowers ? RotationWeight(meanC) * weights.RotationSine(piece.mean) : 0.0;
+        const double rotation = lowers ? RC(meanC) * weights.RotationSine(piece.mean) : 0.0;
         least = std::min(least, QuadraticFloor(dC / sc, dH / sh, rotation));
     }
 

@@ -1,7 +1,7 @@
-#include "inverse/GridSearch.hpp"
+#include "inverse/solve/GridSearch.hpp"
 
 #include "color/ColorCube.hpp"
-#include "inverse/WeightSolver.hpp"
+#include "inverse/solve/WeightSolver.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -24,10 +24,6 @@ TLab RgbToLab(TColor color);
 // The same for many colours at once (faster per colour); `labs` must be as long as `colors`.
 void RgbToLab(std::span<const TColor> colors, std::span<TLab> labs);
 
-// The CIEDE2000 colour difference between two CIELAB values (kL = kC = kH = 1), by Little CMS.
-// About 1 is a just noticeable difference.
-double DeltaE2000(const TLab& first, const TLab& second);
-
 namespace detail {
 
 // RgbToLab in plain double arithmetic, for searches that convert thousands of colours per

@@ -1,6 +1,6 @@
-#include "inverse/NearestReachable.hpp"
+#include "inverse/nearest/NearestReachable.hpp"
 
-#include "inverse/NearestIndex.hpp"
+#include "inverse/nearest/NearestIndex.hpp"
 
 namespace pigmavel::detail {
 

@@ -1,6 +1,6 @@
-#include "inverse/WeightSolver.hpp"
+#include "inverse/solve/WeightSolver.hpp"
 
-#include "color/detail/Corners.hpp"
+#include "inverse/solve/Trilinear.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,46 +9,11 @@
 namespace pigmavel::detail {
 namespace {
 
-// The corner colours of the cube in bytes (the decimals times 255), [red][yellow][blue]. Only
-// the starting guess comes from here; every answer is checked against RybColorToRgb.
-struct Corner {
-    double c[3];
-};
-constexpr Corner Bytes(int r, int y, int b) {
-    const auto& decimal = kCornerDecimal[r][y][b];
-    return {{decimal[0] * 255.0, decimal[1] * 255.0, decimal[2] * 255.0}};
-}
-constexpr Corner kCorner[2][2][2] = {
-    {{Bytes(0, 0, 0), Bytes(0, 0, 1)}, {Bytes(0, 1, 0), Bytes(0, 1, 1)}},
-    {{Bytes(1, 0, 0), Bytes(1, 0, 1)}, {Bytes(1, 1, 0), Bytes(1, 1, 1)}},
-};
-
 using Vec = std::array<double, 3>;
 
-// The trilinear colour at weights s and its Jacobian jac[channel][axis], axes red, yellow, blue.
+// The trilinear colour at weights s, in bytes, and its Jacobian jac[channel][axis].
 void Evaluate(const Vec& s, Vec& value, double jac[3][3]) {
-    for (int ch = 0; ch < 3; ++ch) {
-        double v = 0.0;
-        double d[3] = {0.0, 0.0, 0.0};
-        for (int r = 0; r < 2; ++r) {
-            for (int y = 0; y < 2; ++y) {
-                for (int b = 0; b < 2; ++b) {
-                    const double wr = r != 0 ? s[0] : 1.0 - s[0];
-                    const double wy = y != 0 ? s[1] : 1.0 - s[1];
-                    const double wb = b != 0 ? s[2] : 1.0 - s[2];
-                    const double c = kCorner[r][y][b].c[ch];
-                    v += wr * wy * wb * c;
-                    d[0] += (r != 0 ? 1.0 : -1.0) * wy * wb * c;
-                    d[1] += (y != 0 ? 1.0 : -1.0) * wr * wb * c;
-                    d[2] += (b != 0 ? 1.0 : -1.0) * wr * wy * c;
-                }
-            }
-        }
-        value[static_cast<std::size_t>(ch)] = v;
-        for (int a = 0; a < 3; ++a) {
-            jac[ch][a] = d[a];
-        }
-    }
+    Trilinear(kDecimalCornerBytes, s, value, jac);
 }
 
 double Residual(const Vec& value, const Vec& target) {

@@ -2,5 +2,5 @@
 
 // The amounts solver: the ease weights nearest to a colour (WeightSolver.hpp) and the search
 // of the amounts' grid for amounts that give it exactly (GridSearch.hpp).
-#include "inverse/GridSearch.hpp"
-#include "inverse/WeightSolver.hpp"
+#include "inverse/solve/GridSearch.hpp"
+#include "inverse/solve/WeightSolver.hpp"

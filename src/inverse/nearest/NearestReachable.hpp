@@ -1,7 +1,7 @@
 #pragma once
 
 #include "color/ColorCube.hpp"
-#include "inverse/SolveAmounts.hpp"
+#include "inverse/solve/SolveAmounts.hpp"
 
 #include <optional>
 

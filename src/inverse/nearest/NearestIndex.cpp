@@ -1,7 +1,7 @@
-#include "inverse/NearestIndex.hpp"
+#include "inverse/nearest/NearestIndex.hpp"
 
-#include "inverse/DeltaERange.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
+#include "inverse/nearest/DeltaERange.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -27,7 +27,7 @@ std::uint32_t BoxIndex(std::size_t level, std::uint32_t r, std::uint32_t g, std:
 }
 
 // The colour of bit `bit` of the 4x4x4 box at `box`.
-TColor ColourOf(std::uint32_t box, unsigned bit) {
+TColor ColorOf(std::uint32_t box, unsigned bit) {
     const std::uint32_t r = (box % 64) * 4 + (bit & 3u);
     const std::uint32_t g = ((box / 64) % 64) * 4 + ((bit >> 2) & 3u);
     const std::uint32_t b = (box / 4096) * 4 + (bit >> 4);
@@ -104,7 +104,7 @@ NearestIndex::NearestIndex() {
         std::uint64_t inTable = 0;
         std::uint64_t withDecimals = 0;
         for (unsigned bit = 0; bit < 64; ++bit) {
-            const TColor color = ColourOf(box, bit);
+            const TColor color = ColorOf(box, bit);
             if (!table.Contains(color)) {
                 continue;
             }
@@ -231,11 +231,11 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
         const HueWeightBounds weights = WeightBoundsOf(lab, boxes_[kLeaf][entry.index].Bounds());
         for (std::uint64_t mask = masks[entry.index]; mask != 0; mask &= mask - 1) {
             const TColor color =
-                ColourOf(entry.index, static_cast<unsigned>(std::countr_zero(mask)));
+                ColorOf(entry.index, static_cast<unsigned>(std::countr_zero(mask)));
             if (color == target) {
                 continue;
             }
-            ++work.colours;
+            ++work.colors;
             const TLab value = formula(color);
             double low = 0.0;
             double high = 0.0;
