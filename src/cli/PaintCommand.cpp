@@ -37,7 +37,9 @@ const std::string_view kPaintHelp =
     "A colour is three amounts (as for the plain conversion) or one screen colour, '#rrggbb'\n"
     "or 'R G B' in one argument, for which the amounts come from the inverse (as --to-ryb):\n"
     "exact where the cube makes the colour, otherwise the nearest. On standard input a line\n"
-    "holds three tab-separated amounts or one screen colour. Every colour gives one line:\n"
+    "holds three tab-separated amounts or one screen colour; numbers separated by spaces are\n"
+    "screen bytes (\"1 1 0\" is almost black, with a warning once when all are 0 or 1).\n"
+    "Every colour gives one line:\n"
     "  ROLE RED YELLOW BLUE = R G B #rrggbb [nearest dE=X.XX]\n"
     "the colour itself first (ROLE \"base\"; \"nearest\" when its amounts give the nearest\n"
     "colour the cube makes, with the CIEDE2000 distance), then the harmony's colours.\n"
@@ -49,14 +51,20 @@ const std::string_view kPaintHelp =
     "'#rrggbb'), with \"WEIGHT x\" before it for more than one part of it. Example:\n"
     "  pigmavel-convert --mix 2 x 1 0 0 + 0 1 0     two parts red, one part yellow\n"
     "prints one line, \"mix RED YELLOW BLUE = R G B #rrggbb\". On standard input, a mix a line.\n"
+    "A '#rrggbb' the cube cannot make goes in by its nearest amounts, and the line ends with\n"
+    "\"part N nearest dE=X.XX\" for the farthest such part (counted from 1) with a weight\n"
+    "above 0. A mix takes at most 1000000 parts.\n"
     "\n"
     "Palettes: put --gpl or --css (or --gpl=NAME, --css=NAME) first to write the colours of\n"
     "any command, the plain conversion and --to-ryb included, as a GIMP palette (for GIMP,\n"
     "Krita, Inkscape and MyPaint) or as CSS custom properties, named by their amounts:\n"
     "  pigmavel-convert --gpl --triad 0.2 0.5 0.7 > triad.gpl\n"
     "  pigmavel-convert --css < amounts.tsv > colours.css\n"
-    "Errors become comments in the palette, one for each failed line.\n"
-    "Exit status: 0 when every line gave its colours, 1 when any failed, 2 for a usage error.\n";
+    "Errors become comments in the palette, one for each failed line. Names and comments are\n"
+    "one line of UTF-8: control characters become spaces, other bytes that are not UTF-8\n"
+    "\\xHH. An empty NAME is a usage error.\n"
+    "A first \"--\" after the command is skipped. Exit status: 0 when every line gave its\n"
+    "colours, 1 when any failed, 2 for a usage error (an unknown option among them).\n";
 
 namespace {
 

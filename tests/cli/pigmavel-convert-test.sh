@@ -2,7 +2,8 @@
 # Runs the real pigmavel-convert: exit statuses, what goes to stdout and stderr, long lines,
 # a full disk, and a caller that waits for each answer.
 set -uo pipefail
-program=${1:?usage: pigmavel-convert-test.sh PATH-TO-pigmavel-convert}
+program=${1:?usage: pigmavel-convert-test.sh PATH-TO-pigmavel-convert [PATH-TO-MAN-PAGE]}
+man_page=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -150,6 +151,13 @@ expect "--to-ryb then --" 0 "1 0.5 0 exact$nl" "" "" -- --to-ryb -- 255 64 0
 
 "$program" --help >"$work/out" 2>&1
 sed -n '/^Options:/,/^$/p' "$work/out" | grep -q -- '--to-ryb' || fail "--help: --to-ryb is not among the options"
+
+# The time and memory the inverse's search takes to prepare are measured figures, kept in the
+# README alone: --help and the man page say what happens and point there.
+for text in "$work/out" $man_page; do
+    grep -Eqi '[0-9] ?(MB|MiB|KiB)|seconds' "$text" && fail "$text: a figure [$(grep -Ei '[0-9] ?(MB|MiB|KiB)|seconds' "$text")]"
+    grep -q 'README' "$text" || fail "$text: no pointer to the README"
+done
 
 # A read error (a directory as standard input) is named, with status 1.
 "$program" </ >"$work/out" 2>"$work/err"
