@@ -23,7 +23,7 @@ started=() # every program started, so that none outlives the script
 cleanup() {
     local pid
     for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,7 +35,8 @@ xprobe=$work/xprobe
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -wr 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 600); do [[ -s $work/display ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 export XDG_RUNTIME_DIR=$work QT_ENABLE_HIGHDPI_SCALING=0
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
@@ -90,7 +91,8 @@ box_once() {
     awk -v us="$us" 'BEGIN { print us / 1000 }'
 }
 
-: >"$work/times-long" >"$work/times-short"
+: >"$work/times-long"
+: >"$work/times-short"
 for _ in $(seq "$runs"); do
     box_once "$work/short" >>"$work/times-short"
     box_once "$work/long" >>"$work/times-long"
