@@ -76,6 +76,14 @@ echo "  awk               ${w_awk} s / ${c_awk} s  -> pigmavel-convert / awk = $
 echo "three 3-decimal amounts a line, $lines lines ($(stat -c %s "$work/in3") bytes):"
 echo "  pigmavel-convert  ${w_convert3} s / ${c_convert3} s"
 echo "  awk '{ print \$1, \$2, \$3 }'  ${w_echo} s / ${c_echo} s  -> pigmavel-convert / awk echo = $(ratio "$w_convert3" "$w_echo") / $(ratio "$c_convert3" "$c_echo")"
+# Round amounts land on halfway points of the model's rounding and take its exact slow path.
+awk -v n="$lines" 'BEGIN { for (i = 1; i <= n; i++) print (i % 2) ? "0.5\t0.5\t0.5" : "1\t0\t0" }' \
+    >"$work/in-round"
+read -r w_round c_round <<<"$(median_of_five "$work/in-round" "$program")"
+read -r w_round_echo c_round_echo <<<"$(median_of_five "$work/in-round" awk '{ print $1, $2, $3 }')"
+echo "round amounts (0.5 0.5 0.5 and 1 0 0 alternating), $lines lines:"
+echo "  pigmavel-convert  ${w_round} s / ${c_round} s"
+echo "  awk '{ print \$1, \$2, \$3 }'  ${w_round_echo} s / ${c_round_echo} s  -> pigmavel-convert / awk echo = $(ratio "$w_round" "$w_round_echo") / $(ratio "$c_round" "$c_round_echo")"
 if [[ -x /usr/bin/time ]]; then
     small=$(peak_kib "$work/in-small" "$program")
     large=$(peak_kib "$work/in" "$program")

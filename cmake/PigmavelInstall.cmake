@@ -51,11 +51,14 @@ endfunction()
 pigmavel_gzip_doc(${PIGMAVEL_DATA_DIR}/man/pigmavel.1 pigmavel.1)
 pigmavel_gzip_doc(${PIGMAVEL_DATA_DIR}/man/pigmavel-convert.1 pigmavel-convert.1)
 pigmavel_gzip_doc(${PIGMAVEL_DATA_DIR}/debian/changelog.in changelog)
+# The README: the man pages point to it for measured figures (time, memory), kept in one place.
+pigmavel_gzip_doc(${PROJECT_SOURCE_DIR}/README.md README.md)
 add_custom_target(pigmavel_docs ALL DEPENDS ${pigmavel_compressed_docs})
 install(FILES ${PIGMAVEL_GENERATED_DATA_DIR}/pigmavel.1.gz
               ${PIGMAVEL_GENERATED_DATA_DIR}/pigmavel-convert.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PIGMAVEL_DATA_DIR}/debian/copyright ${PIGMAVEL_GENERATED_DATA_DIR}/changelog.gz
+              ${PIGMAVEL_GENERATED_DATA_DIR}/README.md.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pigmavel)
 
 # The libraries for other programs: find_package(Pigmavel) gives Pigmavel::core (the colour

@@ -44,6 +44,13 @@ int RunConvert(std::span<const std::string_view> arguments, std::istream& in, st
         Write(out, kVersion);
         return Finish(out, err, kAllConverted);
     }
+    // A first argument that looks like an option and is none is a mistake, not an amount
+    // ("--" is the end of the options, and an amount has at most one leading "-").
+    if (!arguments.empty() && arguments[0].size() > 2 && arguments[0].substr(0, 2) == "--" &&
+        !IsPaintCommand(arguments[0]) && arguments[0] != "--to-ryb" && arguments[0] != "--help" &&
+        arguments[0] != "--version") {
+        return UnknownOption(err, arguments[0]);
+    }
     if (!arguments.empty() && IsPaintCommand(arguments[0])) {
         return RunPaint(arguments, in, out, err);
     }

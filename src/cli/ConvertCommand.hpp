@@ -14,6 +14,7 @@ namespace pigmavel::cli {
 //  - "--to-ryb" first: the rest goes to RunToRyb (ToRybCommand.hpp).
 //  - A painter's command or a palette format first (IsPaintCommand): all of it goes to
 //    RunPaint (PaintCommand.hpp).
+//  - Any other first argument of "--" and more letters is an unknown option: a usage error.
 //  - Anything else goes to RunToRgb (ToRgbCommand.hpp): three amount texts, or none for lines
 //    on `in`.
 // Sets the decimal separator to "." for the rest of the process.

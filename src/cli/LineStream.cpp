@@ -104,12 +104,22 @@ private:
 
 int ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, std::string_view usage,
                  const LineConverter& convert) {
-    OneLineAtATime batch(convert);
-    return ConvertLines(in, out, err, usage, batch);
+    return Finish(out, err, AnswerLines(in, out, err, usage, convert));
 }
 
 int ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, std::string_view usage,
                  LineBatch& batch) {
+    return Finish(out, err, AnswerLines(in, out, err, usage, batch));
+}
+
+int AnswerLines(std::istream& in, std::ostream& out, std::ostream& err, std::string_view usage,
+                const LineConverter& convert) {
+    OneLineAtATime batch(convert);
+    return AnswerLines(in, out, err, usage, batch);
+}
+
+int AnswerLines(std::istream& in, std::ostream& out, std::ostream& err, std::string_view usage,
+                LineBatch& batch) {
     int status = kAllConverted;
     bool usageShown = false;
     std::string answers;
@@ -148,6 +158,9 @@ int ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, std::st
                     Write(out, answers);
                     answers.clear();
                     answered = 0;
+                    if (!out) {
+                        break; // the rest of the batch would be worked out for nobody
+                    }
                 }
             }
             Write(out, answers);
@@ -165,7 +178,7 @@ int ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, std::st
         std::vector<std::string_view>().swap(lines);
         status = Fail(err, status, "out of memory");
     }
-    return Finish(out, err, status);
+    return status;
 }
 
 } // namespace pigmavel::cli

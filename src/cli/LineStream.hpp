@@ -58,7 +58,8 @@ int Finish(std::ostream& out, std::ostream& err, int status);
 // and waits for its answer gets it, even having written part of the next line; lines already
 // waiting are answered in blocks. A read error ("cannot read the input") or running out of
 // memory ("out of memory") ends the run with status 1 (2 after a usage error), every answer
-// before it written.
+// before it written. Once a write fails (a full disk, a reader gone), no line is converted
+// any more: the run ends with "cannot write the output", said once.
 int ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, std::string_view usage,
                  const LineConverter& convert);
 
@@ -68,5 +69,13 @@ int ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, std::st
 // the usage message.
 int ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, std::string_view usage,
                  LineBatch& batch);
+
+// ConvertLines without the final flush and its check: the status of the lines, for a caller
+// that writes more after them (a palette's closing brace) and then calls Finish itself, so that
+// a failed write is reported once.
+int AnswerLines(std::istream& in, std::ostream& out, std::ostream& err, std::string_view usage,
+                const LineConverter& convert);
+int AnswerLines(std::istream& in, std::ostream& out, std::ostream& err, std::string_view usage,
+                LineBatch& batch);
 
 } // namespace pigmavel::cli

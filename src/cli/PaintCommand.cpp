@@ -1,8 +1,10 @@
 #include "cli/PaintCommand.hpp"
 
+#include "cli/ConvertLine.hpp"
 #include "cli/ExitStatus.hpp"
 #include "cli/LineStream.hpp"
 #include "cli/PaintLine.hpp"
+#include "cli/ToRybLine.hpp"
 #include "paint/Harmony.hpp"
 #include "paint/Palette.hpp"
 #include "rtl/Errors.hpp"
@@ -35,7 +37,9 @@ const std::string_view kPaintHelp =
     "A colour is three amounts (as for the plain conversion) or one screen colour, '#rrggbb'\n"
     "or 'R G B' in one argument, for which the amounts come from the inverse (as --to-ryb):\n"
     "exact where the cube makes the colour, otherwise the nearest. On standard input a line\n"
-    "holds three tab-separated amounts or one screen colour. Every colour gives one line:\n"
+    "holds three tab-separated amounts or one screen colour; numbers separated by spaces are\n"
+    "screen bytes (\"1 1 0\" is almost black, with a warning once when all are 0 or 1).\n"
+    "Every colour gives one line:\n"
     "  ROLE RED YELLOW BLUE = R G B #rrggbb [nearest dE=X.XX]\n"
     "the colour itself first (ROLE \"base\"; \"nearest\" when its amounts give the nearest\n"
     "colour the cube makes, with the CIEDE2000 distance), then the harmony's colours.\n"
@@ -47,14 +51,20 @@ const std::string_view kPaintHelp =
     "'#rrggbb'), with \"WEIGHT x\" before it for more than one part of it. Example:\n"
     "  pigmavel-convert --mix 2 x 1 0 0 + 0 1 0     two parts red, one part yellow\n"
     "prints one line, \"mix RED YELLOW BLUE = R G B #rrggbb\". On standard input, a mix a line.\n"
+    "A '#rrggbb' the cube cannot make goes in by its nearest amounts, and the line ends with\n"
+    "\"part N nearest dE=X.XX\" for the farthest such part (counted from 1) with a weight\n"
+    "above 0. A mix takes at most 1000000 parts.\n"
     "\n"
     "Palettes: put --gpl or --css (or --gpl=NAME, --css=NAME) first to write the colours of\n"
     "any command, the plain conversion and --to-ryb included, as a GIMP palette (for GIMP,\n"
     "Krita, Inkscape and MyPaint) or as CSS custom properties, named by their amounts:\n"
     "  pigmavel-convert --gpl --triad 0.2 0.5 0.7 > triad.gpl\n"
     "  pigmavel-convert --css < amounts.tsv > colours.css\n"
-    "Errors become comments in the palette, one for each failed line.\n"
-    "Exit status: 0 when every line gave its colours, 1 when any failed, 2 for a usage error.\n";
+    "Errors become comments in the palette, one for each failed line. Names and comments are\n"
+    "one line of UTF-8: control characters become spaces, other bytes that are not UTF-8\n"
+    "\\xHH. An empty NAME is a usage error.\n"
+    "A first \"--\" after the command is skipped. Exit status: 0 when every line gave its\n"
+    "colours, 1 when any failed, 2 for a usage error (an unknown option among them).\n";
 
 namespace {
 
@@ -79,7 +89,8 @@ std::optional<paint::THarmony> HarmonyOption(std::string_view argument) {
     return paint::HarmonyNamed(argument.substr(2));
 }
 
-// The palette format option, or nothing when `argument` is not one.
+// The palette format option, or nothing when `argument` is not one. "--gpl=" (an empty name)
+// is one; RunPaint refuses it.
 bool ReadFormat(std::string_view argument, Request& request) {
     for (const auto& [option, format] : {std::pair{std::string_view("--gpl"), PaintFormat::Gpl},
                                          std::pair{std::string_view("--css"), PaintFormat::Css}}) {
@@ -87,7 +98,7 @@ bool ReadFormat(std::string_view argument, Request& request) {
             request.format = format;
             return true;
         }
-        if (argument.size() > option.size() + 1 && argument.substr(0, option.size()) == option &&
+        if (argument.size() > option.size() && argument.substr(0, option.size()) == option &&
             argument[option.size()] == '=') {
             request.format = format;
             request.name = argument.substr(option.size() + 1);
@@ -166,7 +177,30 @@ int Usage(std::ostream& err) {
     return kUsageError;
 }
 
+// A screen colour "R G B" whose three bytes are all 0 or 1: most likely amounts typed with
+// spaces where tabs belong.
+bool IsSmallScreenBytes(std::string_view field) {
+    TColor color = 0;
+    std::string problem;
+    std::size_t fields = 0;
+    return field.find('#') == std::string_view::npos &&
+           ParseRgbText(field, color, problem, fields) && fields == 3 && RedOf(color) <= 1 &&
+           GreenOf(color) <= 1 && BlueOf(color) <= 1;
+}
+
+constexpr std::string_view kSmallBytesWarning =
+    "pigmavel-convert: warning: a colour \"R G B\" whose numbers are all 0 or 1 is read as "
+    "screen bytes, not amounts; separate amounts with tabs (said once)\n";
+
 } // namespace
+
+int UnknownOption(std::ostream& err, std::string_view option) {
+    std::string message = "pigmavel-convert: unknown option '";
+    AppendEscaped(option, message);
+    message += "' (--help lists them)\n";
+    Write(err, message);
+    return kUsageError;
+}
 
 bool IsPaintCommand(std::string_view first) {
     Request ignored;
@@ -178,7 +212,21 @@ int RunPaint(std::span<const std::string_view> arguments, std::istream& in, std:
              std::ostream& err) {
     Request request;
     if (!arguments.empty() && ReadFormat(arguments[0], request)) {
+        if (request.name.empty() && arguments[0].back() == '=') {
+            std::string message = "pigmavel-convert: ";
+            AppendEscaped(arguments[0], message);
+            message += ": the palette's name is empty (leave out \"=\" for the usual name)\n";
+            Write(err, message);
+            return kUsageError;
+        }
         arguments = arguments.subspan(1);
+    }
+    // After a palette format comes a command, "--" or the amounts: any other option is unknown
+    // there ("--gpl --css" included).
+    if (!arguments.empty() && arguments[0].size() > 2 && arguments[0].substr(0, 2) == "--" &&
+        !HarmonyOption(arguments[0]) && arguments[0] != "--turn" && arguments[0] != "--mix" &&
+        arguments[0] != "--to-ryb") {
+        return UnknownOption(err, arguments[0]);
     }
     const std::string_view option = arguments.empty() ? std::string_view() : arguments[0];
     if (const std::optional<paint::THarmony> harmony = HarmonyOption(option)) {
@@ -208,7 +256,7 @@ int RunPaint(std::span<const std::string_view> arguments, std::istream& in, std:
     } else {
         request.command = Command::ToRgb;
     }
-    if (request.command != Command::Mix && !arguments.empty() && arguments[0] == "--") {
+    if (!arguments.empty() && arguments[0] == "--") {
         arguments = arguments.subspan(1);
     }
 
@@ -222,15 +270,36 @@ int RunPaint(std::span<const std::string_view> arguments, std::istream& in, std:
             return Usage(err);
         }
     }
+    // Harmonies and turns take one screen colour "R G B" as well as three amounts; bytes that
+    // are all 0 or 1 are more likely amounts with spaces for tabs, which deserves a word.
+    const bool readsScreenBytes =
+        request.command == Command::Harmony || request.command == Command::Turn;
+    bool warned = false;
+    const auto warnOfSmallBytes = [&](std::span<const std::string_view> fields) {
+        if (readsScreenBytes && !warned && fields.size() == 1 && IsSmallScreenBytes(fields[0])) {
+            Write(err, kSmallBytesWarning);
+            warned = true;
+        }
+    };
+
     WriteHeader(request, out);
     int status = kAllConverted;
     if (fromLines) {
-        status = ConvertLines(in, out, err, kUsage,
-                              [&request](std::string_view line, std::string& answer) {
-                                  const std::vector<std::string_view> fields = TabSeparated(line);
-                                  return Answer(request, fields, line, answer);
-                              });
+        status = AnswerLines(in, out, err, kUsage, [&](std::string_view line, std::string& answer) {
+            if (!readsScreenBytes) {
+                return Answer(request, {}, line, answer);
+            }
+            // Only the first fields are kept, so a line of millions costs no more.
+            const TabbedFields fields = SplitAtTabs(line);
+            if (fields.count != 1 && fields.count != 3) {
+                return AppendMisshapenColor(fields.count, request.format, answer);
+            }
+            const std::span<const std::string_view> kept(fields.field, fields.count);
+            warnOfSmallBytes(kept);
+            return Answer(request, kept, line, answer);
+        });
     } else {
+        warnOfSmallBytes(arguments);
         std::string line;
         for (const std::string_view argument : arguments) {
             line += line.empty() ? "" : (request.command == Command::ToRgb ? "\t" : " ");

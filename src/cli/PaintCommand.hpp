@@ -14,6 +14,10 @@ extern const std::string_view kPaintHelp;
 // "--mix", or a palette format ("--gpl", "--gpl=NAME", "--css", "--css=NAME").
 bool IsPaintCommand(std::string_view first);
 
+// Says on `err` that `option` is no option of this program (escaped, so the message stays one
+// line); returns the usage error's status.
+int UnknownOption(std::ostream& err, std::string_view option);
+
 // The painter's commands, `arguments` starting with the command's option:
 //   [--gpl[=NAME] | --css[=NAME]] COMMAND
 // with COMMAND one of

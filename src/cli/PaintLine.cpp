@@ -10,6 +10,7 @@
 #include "rtl/Errors.hpp"
 #include "rtl/NumberText.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -19,14 +20,9 @@ namespace {
 
 constexpr int kInverseDecimals = 3;
 
-std::vector<std::string_view> BlankSeparated(std::string_view text) {
-    std::vector<std::string_view> fields;
-    std::size_t at = 0;
-    for (std::string_view field; !(field = NextBlankField(text, at)).empty();) {
-        fields.push_back(field);
-    }
-    return fields;
-}
+// A part takes at least 8 bytes of a mix ("0 0 0 + "), and each is held while the mix is
+// worked out; this many keep a mix within a few tens of megabytes, whatever its line.
+constexpr std::size_t kMostMixParts = 1'000'000;
 
 } // namespace
 
@@ -48,9 +44,11 @@ namespace {
 
 // " nearest dE=X.XX", the distance in hundredths by integer arithmetic so that no locale can
 // change the decimal point.
-std::string NearestNote(double distance) {
+std::string NearestNote(double distance, std::size_t part) {
     const long hundredths = std::lround(distance * 100.0);
-    std::string note = " nearest dE=";
+    std::string note = part == 0
+                           ? " nearest dE="
+                           : " part " + IntToText(static_cast<long long>(part)) + " nearest dE=";
     note += IntToText(hundredths / 100);
     note += '.';
     note += static_cast<char>('0' + hundredths % 100 / 10);
@@ -89,7 +87,8 @@ template <typename Work> LineOutcome Guarded(PaintFormat format, std::string& ou
 } // namespace
 
 void AppendPainted(PaintFormat format, const PaintedColor& color, std::string& out) {
-    const std::string note = color.exact ? std::string() : NearestNote(color.distance);
+    const std::string note =
+        color.exact ? std::string() : NearestNote(color.distance, color.nearestPart);
     switch (format) {
     case PaintFormat::Lines:
         if (!color.role.empty()) {
@@ -114,51 +113,89 @@ void AppendPainted(PaintFormat format, const PaintedColor& color, std::string& o
     DropLineEnd(out);
 }
 
+namespace {
+
+// An error is written straight into `out`, so that a long reason (a 100 MB amount) is held
+// once more, not once for each step: BeginError appends what comes before "error: " in
+// `format` and returns where the error's text starts; EndError makes that text fit the
+// palette and closes it.
+std::size_t BeginError(PaintFormat format, std::size_t reasonSize, std::string& out) {
+    out.reserve(out.size() + reasonSize + 128); // room for all around the reason
+    if (format == PaintFormat::Gpl) {
+        out += "# ";
+    } else if (format == PaintFormat::Css) {
+        out += "  /* ";
+    }
+    return out.size();
+}
+
+void EndError(PaintFormat format, std::size_t text, std::string& out) {
+    if (format != PaintFormat::Lines) {
+        paint::CleanPaletteText(out, text, format == PaintFormat::Css);
+    }
+    if (format == PaintFormat::Css) {
+        out += " */";
+    }
+}
+
+} // namespace
+
 void AppendPaintError(PaintFormat format, std::string_view reason, std::string& out, bool escaped) {
-    std::string text = "error: ";
+    const std::size_t text = BeginError(format, reason.size(), out);
+    out += "error: ";
     if (escaped) {
-        text += reason;
+        out += reason;
     } else {
-        AppendEscaped(reason, text);
+        AppendEscaped(reason, out);
     }
-    text += ErrorBoxFullStop(reason);
-    switch (format) {
-    case PaintFormat::Lines:
-        out += text;
-        return;
-    case PaintFormat::Gpl:
-        paint::AppendGplComment(text, out);
-        break;
-    case PaintFormat::Css:
-        paint::AppendCssComment(text, out);
-        break;
-    }
-    DropLineEnd(out);
+    out += ErrorBoxFullStop(reason);
+    EndError(format, text, out);
+}
+
+LineOutcome AppendMisshapenColor(std::size_t fields, PaintFormat format, std::string& out) {
+    AppendPaintError(format,
+                     "Expected 3 amounts or one colour, found " +
+                         IntToText(static_cast<long long>(fields)) + " fields",
+                     out);
+    return LineOutcome::Misshapen;
 }
 
 LineOutcome ReadPaintColor(std::span<const std::string_view> fields, PaintFormat format,
                            PaintedColor& color, std::string& out) {
     if (fields.size() == 3) {
+        // The text that is no number: its message is written from the field once the
+        // exception, which holds a copy of it, is gone.
+        std::string_view notANumber;
+        bool isNumber = true;
         try {
             // Each amount is stored before the next text is read, as the window does.
-            const double red = TextToFloat(fields[0]);
-            const double yellow = TextToFloat(fields[1]);
-            const double blue = TextToFloat(fields[2]);
-            color.amounts = {red, yellow, blue};
-            color.color = RybColorToRgb(red, yellow, blue);
+            double amounts[3] = {};
+            for (std::size_t i = 0; i < 3; ++i) {
+                notANumber = fields[i];
+                amounts[i] = TextToFloat(fields[i]);
+            }
+            color.amounts = {amounts[0], amounts[1], amounts[2]};
+            color.color = RybColorToRgb(amounts[0], amounts[1], amounts[2]);
+        } catch (const EConvertError&) {
+            isNumber = false;
         } catch (const Exception& error) {
             AppendPaintError(format, error.Message(), out);
+            return LineOutcome::Failed;
+        }
+        if (!isNumber) {
+            const std::size_t text = BeginError(format, notANumber.size(), out);
+            out += "error: '";
+            AppendEscaped(notANumber, out);
+            out += kConvertErrorTail;
+            out += '.';
+            EndError(format, text, out);
             return LineOutcome::Failed;
         }
         color.exact = true;
         return LineOutcome::Converted;
     }
     if (fields.size() != 1) {
-        AppendPaintError(format,
-                         "Expected 3 amounts or one colour, found " +
-                             IntToText(static_cast<long long>(fields.size())) + " fields",
-                         out);
-        return LineOutcome::Misshapen;
+        return AppendMisshapenColor(fields.size(), format, out);
     }
     TColor asked = 0;
     std::string problem;
@@ -210,54 +247,75 @@ LineOutcome AppendTurn(double degrees, std::span<const std::string_view> fields,
 }
 
 LineOutcome AppendMix(std::string_view text, PaintFormat format, std::string& out) {
-    const std::vector<std::string_view> fields = BlankSeparated(text);
+    // The fields are read as they come and only a part's first few are kept, so a long line
+    // costs no more than its own bytes.
     std::vector<paint::TMixPart> parts;
-    bool exact = true;
+    std::size_t nearestPart = 0; // the farthest part given by its nearest amounts, from 1
     double distance = 0.0;
     std::size_t at = 0;
-    while (at <= fields.size()) {
-        std::size_t end = at;
-        while (end < fields.size() && fields[end] != "+") {
-            ++end;
+    std::string_view next = NextBlankField(text, at);
+    const bool blank = next.empty();
+    for (;;) {
+        constexpr std::size_t kKept = 5; // WEIGHT x RED YELLOW BLUE
+        std::string_view kept[kKept];
+        std::size_t count = 0;
+        for (; !next.empty() && next != "+"; next = NextBlankField(text, at)) {
+            if (count < kKept) {
+                kept[count] = next;
+            }
+            ++count;
         }
-        std::span<const std::string_view> part(fields.data() + at, end - at);
+        std::span<const std::string_view> part(kept, std::min(count, kKept));
         paint::TMixPart mixPart;
-        if (part.size() >= 2 && part[1] == "x") {
+        if (count >= 2 && kept[1] == "x") {
             try {
-                mixPart.Weight = TextToFloat(part[0]);
+                mixPart.Weight = TextToFloat(kept[0]);
             } catch (const Exception& error) {
                 AppendPaintError(format, error.Message(), out);
                 return LineOutcome::Failed;
             }
             if (!(mixPart.Weight >= 0.0)) {
                 std::string message = "\"";
-                message += part[0];
+                message += kept[0];
                 message += "\" is not a weight: weights must not be negative";
                 AppendPaintError(format, message, out);
                 return LineOutcome::Failed;
             }
             part = part.subspan(2);
+            count -= 2;
         }
-        if (part.size() != 3 && part.size() != 1) {
+        if (count != 3 && count != 1) {
             AppendPaintError(format,
                              "Expected a colour (3 amounts or #rrggbb) in each part of the "
                              "mix, found " +
-                                 IntToText(static_cast<long long>(part.size())) +
-                                 (part.size() == 1 ? " field" : " fields"),
+                                 IntToText(static_cast<long long>(count)) +
+                                 (count == 1 ? " field" : " fields"),
                              out);
-            return part.empty() && fields.empty() ? LineOutcome::Misshapen : LineOutcome::Failed;
+            return count == 0 && blank ? LineOutcome::Misshapen : LineOutcome::Failed;
+        }
+        if (parts.size() == kMostMixParts) {
+            AppendPaintError(format,
+                             "A mix takes at most " +
+                                 IntToText(static_cast<long long>(kMostMixParts)) + " parts",
+                             out);
+            return LineOutcome::Failed;
         }
         PaintedColor colour;
         if (ReadPaintColor(part, format, colour, out) != LineOutcome::Converted) {
             return LineOutcome::Failed;
         }
-        if (!colour.exact) {
-            exact = false;
-            distance = std::max(distance, colour.distance);
+        // A part that goes in changes the mix; one of weight 0 does not, nor does its distance.
+        if (!colour.exact && mixPart.Weight > 0.0 &&
+            (nearestPart == 0 || colour.distance > distance)) {
+            nearestPart = parts.size() + 1;
+            distance = colour.distance;
         }
         mixPart.Amounts = colour.amounts;
         parts.push_back(mixPart);
-        at = end + 1;
+        if (next.empty()) {
+            break;
+        }
+        next = NextBlankField(text, at); // the field after "+"
     }
     paint::TRybAmounts mixed;
     try {
@@ -268,8 +326,9 @@ LineOutcome AppendMix(std::string_view text, PaintFormat format, std::string& ou
     }
     return Guarded(format, out, [&] {
         PaintedColor mix = Worked("mix", mixed);
-        mix.exact = exact;
+        mix.exact = nearestPart == 0;
         mix.distance = distance;
+        mix.nearestPart = nearestPart;
         AppendPainted(format, mix, out);
     });
 }

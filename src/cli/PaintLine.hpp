@@ -31,11 +31,16 @@ struct PaintedColor {
     TColor color = 0;      // RybColorToRgb of the amounts
     bool exact = true;     // false: the amounts give the nearest colour the cube reaches
     double distance = 0.0; // CIEDE2000 to the asked colour when not exact
+    // A mix: the part (from 1) whose colour, given as a screen colour the cube cannot make, went
+    // in by its nearest amounts, the farthest such part with a weight above 0; its distance is
+    // `distance`, and the mix is not exact. 0 for every other colour.
+    std::size_t nearestPart = 0;
 };
 
 // Appends the colour in `format`, without a line end:
 //   Lines: "complement 0.7 0.4 0.2 = 214 132 43 #d6842b", with " nearest dE=X.XX" after a
-//          colour that is not exact (the role and its space left out when there is no role);
+//          colour that is not exact (" part N nearest dE=X.XX" for a mix with a nearestPart;
+//          the role and its space left out when there is no role);
 //   Gpl:   "214 132  43<TAB>complement RYB 0.7 0.4 0.2", with " nearest dE=X.XX" likewise;
 //   Css:   "  --complement-0_7-0_4-0_2: #d6842b; /* RYB 0.7 0.4 0.2 */" ("--ryb-..." without
 //          a role).
@@ -58,6 +63,9 @@ void AppendPaintError(PaintFormat format, std::string_view reason, std::string& 
 LineOutcome ReadPaintColor(std::span<const std::string_view> fields, PaintFormat format,
                            PaintedColor& color, std::string& out);
 
+// The error ReadPaintColor gives for `fields` fields (neither 3 nor 1): Misshapen.
+LineOutcome AppendMisshapenColor(std::size_t fields, PaintFormat format, std::string& out);
+
 // A line's fields, split at every tab: "0.2<TAB>0.5<TAB>0.7" has three, "#ffd000" one.
 std::vector<std::string_view> TabSeparated(std::string_view line);
 
@@ -71,7 +79,11 @@ LineOutcome AppendTurn(double degrees, std::span<const std::string_view> fields,
 
 // A mix, written as parts separated by "+" fields, each part an optional weight and "x"
 // before the colour: "2 x 1 0 0 + 0 1 0 + 0.5 x #ffd000". Fields are separated by spaces or
-// tabs; a colour is three amounts or one "#rrggbb". Appends the one "mix" line.
+// tabs; a colour is three amounts or one "#rrggbb". Appends the one "mix" line; when a part
+// with a weight above 0 is a screen colour the cube cannot make, its nearest amounts go in
+// and the line ends with " part N nearest dE=X.XX" for the farthest such part. At most
+// 1,000,000 parts; the fields are not stored, so memory stays within the line's own size
+// and the parts'.
 LineOutcome AppendMix(std::string_view text, PaintFormat format, std::string& out);
 
 // A plain conversion (three amount texts) or an inverse one (one screen colour) written in a

@@ -31,8 +31,9 @@ const std::string_view kToRybHelp =
     "  error: REASON.                             the line is not a colour\n"
     "Only about a third of all RGB colours can be mixed from the cube (none of cyan, black\n"
     "or pure blue). The distance dE is CIEDE2000 between the two colours as sRGB in CIELAB\n"
-    "with the D65 white; about 1 is just noticeable. The first such colour in a run takes a\n"
-    "few seconds while the search over all mixable colours is prepared.\n"
+    "with the D65 white; about 1 is just noticeable. The first such colour in a run waits\n"
+    "while the search over all mixable colours is prepared, once a run (the README,\n"
+    "/usr/share/doc/pigmavel/README.md.gz, gives the time and memory it takes).\n"
     "Exit status: 0 when every line is a colour, 1 when any is not (or the input could not be\n"
     "read, the output not written, or memory ran out), 2 for a usage error (wrong number of\n"
     "arguments, or a line with neither 1 nor 3 fields).\n";

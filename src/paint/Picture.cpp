@@ -86,12 +86,15 @@ TPicture RenderWheel(int size) {
     const double ringInner = WheelRingInner(size);
     const double ringOuter = WheelRingOuter(size);
 
-    struct Place {
-        int x, y;
-    };
-    std::vector<Place> places;
+    // A row at a time: the batch converter gets a row's colours together, and memory stays
+    // that of the picture (4 bytes a pixel) instead of growing by the amounts of every pixel.
+    TPicture picture(size, size);
+    std::vector<int> places;
     std::vector<TRybAmounts> amounts;
+    std::vector<TColor> colors;
     for (int y = 0; y < size; ++y) {
+        places.clear();
+        amounts.clear();
         for (int x = 0; x < size; ++x) {
             const double right = x - centre;
             const double up = centre - y;
@@ -121,14 +124,13 @@ TPicture RenderWheel(int size) {
             } else {
                 continue;
             }
-            places.push_back({x, y});
+            places.push_back(x);
         }
-    }
-    std::vector<TColor> colors(amounts.size());
-    ColorsOf(amounts, colors);
-    TPicture picture(size, size);
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        picture.Set(places[i].x, places[i].y, colors[i]);
+        colors.resize(amounts.size());
+        ColorsOf(amounts, colors);
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            picture.Set(places[i], y, colors[i]);
+        }
     }
     return picture;
 }

@@ -1,5 +1,6 @@
 #include "cli/ConvertCommand.hpp"
 #include "RunConvert.hpp"
+#include "cli/LineStream.hpp"
 
 #include "rtl/NumberText.hpp"
 
@@ -389,6 +390,29 @@ TEST(ConvertCommand, OutputThatCannotBeWrittenFails) {
     std::ostringstream err2;
     EXPECT_EQ(RunConvert(colour, in, refused, err2), kSomeFailed);
     EXPECT_EQ(err2.str(), "pigmavel-convert: cannot write the output\n");
+}
+
+// Once a write fails, no more lines are worked out: a full disk or a reader gone must not
+// cost the rest of a long batch (an unreachable colour takes a millisecond or more).
+TEST(ConvertCommand, StopsConvertingAtTheFirstFailedWrite) {
+    std::string lines;
+    for (int i = 0; i < 10'000; ++i) {
+        lines += "0\t0\t0\n";
+    }
+    Refusing device;
+    std::ostream out(&device);
+    std::istringstream in(lines); // all there at once: the first batch holds 4,096 lines
+    std::ostringstream err;
+    int converted = 0;
+    const LineConverter convert = [&converted](std::string_view, std::string& answer) {
+        ++converted;
+        answer.append(1000, 'a');
+        return LineOutcome::Converted;
+    };
+    EXPECT_EQ(ConvertLines(in, out, err, "usage\n", convert), kSomeFailed);
+    // Answers go out in blocks of 64 KiB, so the first write, which fails, follows 66 lines.
+    EXPECT_LE(converted, 100);
+    EXPECT_EQ(err.str(), "pigmavel-convert: cannot write the output\n");
 }
 
 } // namespace

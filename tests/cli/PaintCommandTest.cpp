@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -167,7 +169,6 @@ TEST(PaintCommand, HarmonyErrorsAndUsage) {
         {"two amounts", {"--complement", "0.5", "0.5"}, "", 2, "", true},
         {"four amounts", {"--triad", "0", "0", "0", "0"}, "", 2, "", true},
         {"turn without degrees", {"--turn"}, "", 2, "", true},
-        {"an option that is no command", {"--gpl", "--bogus"}, "", 2, "", true},
     };
     for (const Case& c : cases) {
         Check(c);
@@ -341,7 +342,7 @@ TEST(PaintCommand, ColoursTheCubeCannotMakeAreMarkedNearest) {
            {"--mix", "#0000ff + 1 0 0"},
            "",
            0,
-           "mix 0.719 0.228 0.5 = 178 43 79 #b22b4f nearest dE=14.22\n",
+           "mix 0.719 0.228 0.5 = 178 43 79 #b22b4f part 1 nearest dE=14.22\n",
            false});
     Check({"--to-ryb as a palette",
            {"--css", "--to-ryb"},
@@ -350,6 +351,209 @@ TEST(PaintCommand, ColoursTheCubeCannotMakeAreMarkedNearest) {
            "/* Pigmavel from RGB */\n:root {\n  --ryb-0_41-1-0: #ffd000; /* RYB 0.41 1 0 */\n"
            "  --ryb-0_438-0_455-1: #344f5e; /* RYB 0.438 0.455 1 nearest dE=14.22 */\n}\n",
            false});
+}
+
+// A run's status and both streams, stderr given whole.
+struct WholeRun {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    std::string input;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+void Check(const WholeRun& r) {
+    SCOPED_TRACE(r.name);
+    const Outcome outcome = RunWith(r.arguments, r.input);
+    EXPECT_EQ(outcome.status, r.status);
+    EXPECT_EQ(outcome.out, r.out);
+    EXPECT_EQ(outcome.err, r.err);
+}
+
+TEST(PaintCommand, UnknownOptionsEmptyNamesAndTheEndOfOptions) {
+    const std::string gplHeader = "GIMP Palette\nName: ";
+    const WholeRun runs[] = {
+        {"an unknown option is no amount",
+         {"--foo", "1", "0"},
+         "",
+         2,
+         "",
+         "pigmavel-convert: unknown option '--foo' (--help lists them)\n"},
+        {"an unknown option after a palette format",
+         {"--gpl", "--bogus"},
+         "",
+         2,
+         "",
+         "pigmavel-convert: unknown option '--bogus' (--help lists them)\n"},
+        {"two palette formats",
+         {"--gpl", "--css", "1", "0", "0"},
+         "",
+         2,
+         "",
+         "pigmavel-convert: unknown option '--css' (--help lists them)\n"},
+        {"an unknown option is quoted on one line",
+         {"--a\nb"},
+         "",
+         2,
+         "",
+         "pigmavel-convert: unknown option '--a\\nb' (--help lists them)\n"},
+        {"-- before a mix",
+         {"--mix", "--", "1", "0", "0"},
+         "",
+         0,
+         "mix 1 0 0 = 255 0 0 #ff0000\n",
+         ""},
+        {"-- before a mix's lines",
+         {"--mix", "--"},
+         "1 0 0 + 0 1 0\n",
+         0,
+         "mix 0.5 0.5 0 = 255 159 64 #ff9f40\n",
+         ""},
+        {"-- before a harmony's colour",
+         {"--triad", "--", "1", "0", "0"},
+         "",
+         0,
+         "base 1 0 0 = 255 0 0 #ff0000\ntriad 0 1 0 = 255 255 0 #ffff00\n"
+         "triad 0 0 1 = 42 95 153 #2a5f99\n",
+         ""},
+        {"an empty GIMP palette name",
+         {"--gpl=", "1", "0", "0"},
+         "",
+         2,
+         "",
+         "pigmavel-convert: --gpl=: the palette's name is empty (leave out \"=\" for the usual "
+         "name)\n"},
+        {"an empty CSS palette name",
+         {"--css="},
+         "1\t0\t0\n",
+         2,
+         "",
+         "pigmavel-convert: --css=: the palette's name is empty (leave out \"=\" for the usual "
+         "name)\n"},
+        {"a name that is no UTF-8, GIMP",
+         {"--gpl=\xff\xfe caf\xc3\xa9", "1", "0", "0"},
+         "",
+         0,
+         gplHeader + "\\xff\\xfe caf\xc3\xa9\nColumns: 0\n#\n255   0   0\tRYB 1 0 0\n",
+         ""},
+        {"a name that is no UTF-8, CSS",
+         {"--css=\xff\xfe */ a */", "1", "0", "0"},
+         "",
+         0,
+         "/* \\xff\\xfe * / a * / */\n:root {\n  --ryb-1-0-0: #ff0000; /* RYB 1 0 0 */\n}\n",
+         ""},
+        {"an error quoting bytes that are no UTF-8, in a palette",
+         {"--css", "--complement"},
+         "\xff\t0\t0\n",
+         1,
+         "/* Pigmavel complement */\n:root {\n"
+         "  /* error: '\\xff' is not a valid floating point value. */\n}\n",
+         ""},
+        {"a hyphen in the harmony's name stays a hyphen in CSS",
+         {"--css", "--split-complement", "1", "0", "0"},
+         "",
+         0,
+         "/* Pigmavel split-complement */\n:root {\n  --base-1-0-0: #ff0000; /* RYB 1 0 0 */\n"
+         "  --split-complement-0-1-0_5: #80d41a; /* RYB 0 1 0.5 */\n"
+         "  --split-complement-0-0_5-1: #158466; /* RYB 0 0.5 1 */\n}\n",
+         ""},
+    };
+    for (const WholeRun& run : runs) {
+        Check(run);
+    }
+}
+
+// The "nearest" note on a mix names the part that went in by its nearest amounts.
+TEST(PaintCommand, AMixSaysWhichPartWasNearest) {
+    const WholeRun runs[] = {
+        {"a part of weight 0 changes nothing, and says nothing",
+         {"--mix", "0", "x", "#0000ff", "+", "1", "0", "0"},
+         "",
+         0,
+         "mix 1 0 0 = 255 0 0 #ff0000\n",
+         ""},
+        {"the part is named",
+         {"--mix", "1 0 0 + #0000ff"},
+         "",
+         0,
+         "mix 0.719 0.228 0.5 = 178 43 79 #b22b4f part 2 nearest dE=14.22\n",
+         ""},
+        {"the farthest of two",
+         {"--mix", "#000000 + #0000ff"},
+         "",
+         0,
+         "mix 0.567 0.568 1 = 56 64 67 #384043 part 2 nearest dE=14.22\n",
+         ""},
+        {"in a palette",
+         {"--gpl", "--mix", "#0000ff + 1 0 0"},
+         "",
+         0,
+         "GIMP Palette\nName: Pigmavel mix\nColumns: 0\n#\n"
+         "178  43  79\tmix RYB 0.719 0.228 0.5 part 1 nearest dE=14.22\n",
+         ""},
+    };
+    for (const WholeRun& run : runs) {
+        Check(run);
+    }
+}
+
+// A line of three numbers of at most 1 separated by spaces reads as screen bytes R G B; that
+// is kept (it is a colour), and said once on standard error.
+TEST(PaintCommand, SmallScreenBytesAreReadAsBytesWithAWarning) {
+    const std::string warning =
+        "pigmavel-convert: warning: a colour \"R G B\" whose numbers are all 0 or 1 is read as "
+        "screen bytes, not amounts; separate amounts with tabs (said once)\n";
+    const std::string darkBrown = "base 1 1 1 = 51 24 0 #331800\ncomplement 1 1 1 = 51 24 0 "
+                                  "#331800\n";
+    struct Row {
+        const char* name;
+        std::vector<std::string_view> arguments;
+        std::string input;
+        bool warned;
+    };
+    const Row rows[] = {
+        {"a line", {"--complement"}, "1 1 0\n0 0 1\n", true},
+        {"an argument", {"--complement", "1 1 0"}, "", true},
+        {"a turn", {"--turn", "30"}, "0 1 0\n", true},
+        {"amounts with tabs", {"--complement"}, "1\t1\t0\n", false},
+        {"amounts as arguments", {"--complement", "1", "1", "0"}, "", false},
+        {"a byte above 1", {"--complement"}, "2 1 0\n", false},
+        {"hex", {"--complement"}, "#000101\n", false},
+        {"--to-ryb takes screen colours only", {"--gpl", "--to-ryb"}, "1 1 0\n", false},
+        {"a mix reads amounts", {"--mix"}, "1 1 0\n", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome outcome = RunWith(row.arguments, row.input);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.err, row.warned ? warning : "");
+    }
+}
+
+// An output device that refuses every byte, like a full disk.
+class Refusing : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(PaintCommand, OutputThatCannotBeWrittenIsSaidOnce) {
+    const std::vector<std::vector<std::string_view>> commands = {{"--triad"},
+                                                                 {"--css"},
+                                                                 {"--gpl", "--mix"},
+                                                                 {"--mix"},
+                                                                 {"--css", "--triad"},
+                                                                 {"--triad", "1", "0", "0"},
+                                                                 {"--css", "--mix", "1 0 0"}};
+    for (const auto& arguments : commands) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        Refusing device;
+        std::ostream out(&device);
+        std::istringstream in("1\t0\t0\n0\t1\t0\n");
+        std::ostringstream err;
+        EXPECT_EQ(RunConvert(arguments, in, out, err), 1);
+        EXPECT_EQ(err.str(), "pigmavel-convert: cannot write the output\n");
+    }
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 # Runs the real pigmavel-convert: exit statuses, what goes to stdout and stderr, long lines,
 # a full disk, and a caller that waits for each answer.
 set -uo pipefail
-program=${1:?usage: pigmavel-convert-test.sh PATH-TO-pigmavel-convert}
+program=${1:?usage: pigmavel-convert-test.sh PATH-TO-pigmavel-convert [PATH-TO-MAN-PAGE]}
+man_page=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -38,7 +39,7 @@ expect "overflow" 1 "error: Floating point overflow.$nl" "" "" -- 1e400 x y
 expect "one argument" 2 "" usage "" -- 0.5
 expect "two arguments" 2 "" usage "" -- 0.5 0.5
 expect "four arguments" 2 "" usage "" -- 0 0 0 0
-expect "unknown option" 2 "" usage "" -- --colour
+expect "unknown option" 2 "" "pigmavel-convert: unknown option '--colour' (--help lists them)" "" -- --colour
 expect "empty stdin" 0 "" "" "" --
 expect "stdin lines" 1 "255 255 255 #ffffff${nl}error: Invalid floating point operation.${nl}51 24 0 #331800$nl" "" \
     "0${tab}0${tab}0${nl}100${tab}100${tab}100${nl}1${tab}1${tab}1" --
@@ -58,6 +59,13 @@ if [[ -w /dev/full ]]; then
     status=$?
     [[ $status == 1 ]] || fail "/dev/full: exit status $status, expected 1"
     grep -q 'cannot write' "$work/err" || fail "/dev/full: no message on stderr"
+    # Said once, also by the commands that write more after the lines (a palette's end).
+    for command in --triad --css --mix; do
+        printf '1\t0\t0\n' | "$program" $command >/dev/full 2>"$work/err"
+        status=$?
+        [[ $status == 1 && $(cat "$work/err") == "pigmavel-convert: cannot write the output" ]] ||
+            fail "/dev/full, $command: status $status, stderr [$(cat "$work/err")]"
+    done
 fi
 
 # A 10 MB line of spaces before the amounts, and a 10 MB amount in an error message.
@@ -144,6 +152,13 @@ expect "--to-ryb then --" 0 "1 0.5 0 exact$nl" "" "" -- --to-ryb -- 255 64 0
 "$program" --help >"$work/out" 2>&1
 sed -n '/^Options:/,/^$/p' "$work/out" | grep -q -- '--to-ryb' || fail "--help: --to-ryb is not among the options"
 
+# The time and memory the inverse's search takes to prepare are measured figures, kept in the
+# README alone: --help and the man page say what happens and point there.
+for text in "$work/out" $man_page; do
+    grep -Eqi '[0-9] ?(MB|MiB|KiB)|seconds' "$text" && fail "$text: a figure [$(grep -Ei '[0-9] ?(MB|MiB|KiB)|seconds' "$text")]"
+    grep -q 'README' "$text" || fail "$text: no pointer to the README"
+done
+
 # A read error (a directory as standard input) is named, with status 1.
 "$program" </ >"$work/out" 2>"$work/err"
 status=$?
@@ -174,6 +189,21 @@ if { (ulimit -v 110000 && "$program" 0 0 0 >/dev/null 2>&1); } 2>/dev/null; then
         status=$?
         [[ $status == 2 && $(cat "$work/out") == "error: Expected "*", found "*"." ]] ||
             fail "50 MB of fields ${direction:-forward}: status $status, [$(head -c 200 "$work/out")]"
+    done
+    # The painter's commands keep to the same bound: a mix reads its fields as they come, and
+    # an error quoting a 25 MB amount is written straight into its answer, also in a palette.
+    (ulimit -v 110000 && timeout 60 "$program" --mix) <"$work/fields" >"$work/out" 2>/dev/null
+    status=$?
+    [[ $status == 1 && $(cat "$work/out") == "error: Expected a colour "*", found 25000000 fields." ]] ||
+        fail "50 MB of fields, --mix: status $status, [$(head -c 200 "$work/out")]"
+    { head -c 25000000 /dev/zero | tr '\0' 'x'; printf '\t0\t0\n'; } >"$work/amount"
+    for command in --triad --css "--gpl --complement" --mix; do
+        # shellcheck disable=SC2086
+        (ulimit -v 110000 && timeout 60 "$program" $command) <"$work/amount" >"$work/out" 2>/dev/null
+        status=$?
+        [[ $status == 1 && $(grep -c "x' is not a valid floating point value\." "$work/out") == 1 &&
+            $(wc -c <"$work/out") -gt 25000000 ]] ||
+            fail "25 MB amount, $command: status $status, $(wc -c <"$work/out") bytes"
     done
 else
     echo "note: memory for long lines not checked (the program does not start under ulimit -v)"

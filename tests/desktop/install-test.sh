@@ -18,7 +18,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
 id=io.github.pigmavel.Pigmavel
 for path in bin/pigmavel-convert share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/man/man1/pigmavel.1.gz \
-    share/man/man1/pigmavel-convert.1.gz include/pigmavel/color/ColorCube.hpp \
+    share/man/man1/pigmavel-convert.1.gz share/doc/pigmavel/README.md.gz \
+    include/pigmavel/color/ColorCube.hpp \
     include/pigmavel/color/TColor.hpp include/pigmavel/rtl/NumberText.hpp \
     include/pigmavel/inverse/RgbToRyb.hpp lib/libpigmavel_core.a lib/libpigmavel_inverse.a \
     include/pigmavel/paint/Harmony.hpp lib/libpigmavel_paint.a include/pigmavel/color/ColorError.hpp \

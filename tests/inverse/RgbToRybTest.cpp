@@ -155,10 +155,15 @@ TEST(RgbToRyb, RefusesBadArguments) {
 }
 
 // The nearest answers for colours the cube cannot make, against an exhaustive scan of every
-// reachable colour (the search skips most of them on bounds).
+// reachable colour (the search skips most of them on bounds). The last four are where the
+// search's ceiling matters: taken from a candidate's lower end instead of its upper end, it
+// rules out the true answer (for 80 254 232 a colour 45 units away instead of 18.6; for
+// 177 68 153 one 5.38655 away instead of 5.38653).
 TEST(RgbToRyb, NearestMatchesExhaustiveScan) {
-    const TColor targets[] = {MakeColor(0, 255, 255), MakeColor(255, 0, 255), MakeColor(0, 0, 255),
-                              MakeColor(0, 0, 0)};
+    const TColor targets[] = {MakeColor(0, 255, 255),  MakeColor(255, 0, 255),
+                              MakeColor(0, 0, 255),    MakeColor(0, 0, 0),
+                              MakeColor(154, 14, 163), MakeColor(80, 254, 232),
+                              MakeColor(130, 64, 202), MakeColor(177, 68, 153)};
     const auto expected = pigmavel::test::ScanNearest(targets, 3);
     for (std::size_t i = 0; i < std::size(targets); ++i) {
         SCOPED_TRACE(testing::Message() << std::hex << targets[i]);

@@ -79,9 +79,63 @@ TEST(Palette, PropertyNamesHoldTheAmounts) {
         {"split complement", {0, 0, 1e20}, "--split-complement-0-0-1e20"},
         {"", {0.25, 0, 1}, "--0_25-0-1"},
         {"a\"b{c}", {0, 0, 0}, "--abc-0-0-0"},
+        // A hyphen in a role's name is no minus sign.
+        {"split-complement", {1, 0, 0.5}, "--split-complement-1-0-0_5"},
+        {"split-complement", {-0.5, 0, 1e-7}, "--split-complement-m0_5-0-1em07"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(CssPropertyName(row.prefix, row.amounts), row.name);
+    }
+}
+
+// Names and comments as a palette holds them: one line, valid UTF-8, and a CSS comment that
+// only its own "*/" closes.
+TEST(Palette, TextsStayOneLineOfUtf8AndCommentsStayClosed) {
+    struct Row {
+        std::string text;
+        std::string gpl; // as a GIMP palette's name
+        std::string css; // as a CSS comment's text
+    };
+    const Row rows[] = {
+        {"plain", "plain", "plain"},
+        {"a\x7f"
+         "b\tc\r\nd",
+         "a b c  d", "a b c  d"},                        // DEL is a control character too
+        {"a */ b */ c", "a */ b */ c", "a * / b * / c"}, // every "*/", not the first only
+        {"*/*/", "*/*/", "* /* /"},
+        {"**/", "**/", "** /"},
+        {"/* x", "/* x", "/* x"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xa8", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xa8",
+         "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xa8"},
+        {"\xff\xfe", "\\xff\\xfe", "\\xff\\xfe"},
+        {"caf\xe9", "caf\\xe9", "caf\\xe9"},                                  // Latin-1, not UTF-8
+        {"\xc0\xaf", "\\xc0\\xaf", "\\xc0\\xaf"},                             // an overlong "/"
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80", "\\xed\\xa0\\x80"},               // a surrogate
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80", "\\xf4\\x90\\x80\\x80"}, // beyond U+10FFFF
+        {"\xe2\x82", "\\xe2\\x82", "\\xe2\\x82"},                             // cut short
+        {"\x80*\xe2\x82\xac/", "\\x80*\xe2\x82\xac/", "\\x80*\xe2\x82\xac/"},
+    };
+    for (const Row& row : rows) {
+        std::string gpl;
+        AppendGplHeader(row.text, 0, gpl);
+        EXPECT_EQ(gpl, "GIMP Palette\nName: " + row.gpl + "\nColumns: 0\n#\n") << row.text;
+        std::string css;
+        AppendCssHeader(row.text, css);
+        EXPECT_EQ(css, "/* " + row.css + " */\n:root {\n") << row.text;
+        std::string comment;
+        AppendCssComment(row.text, comment);
+        EXPECT_EQ(comment, "  /* " + row.css + " */\n") << row.text;
+        std::string entry;
+        AppendGplColor(0, row.text, entry);
+        EXPECT_EQ(entry, "  0   0   0\t" + row.gpl + "\n") << row.text;
+
+        // Cleaning in place gives the same text, and leaves what comes before alone.
+        std::string inPlace = "# " + row.text;
+        CleanPaletteText(inPlace, 2, false);
+        EXPECT_EQ(inPlace, "# " + row.gpl) << row.text;
+        inPlace = "  /* " + row.text;
+        CleanPaletteText(inPlace, 5, true);
+        EXPECT_EQ(inPlace, "  /* " + row.css) << row.text;
     }
 }
 

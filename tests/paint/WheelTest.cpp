@@ -202,6 +202,29 @@ TEST(TurnHue, AnyTurnKeepsLargestAndSmallestAndMovesTheHue) {
     }
 }
 
+// Turns by odd sixths mirror the amounts between the largest and the smallest; the two
+// themselves must be copied, not worked out as largest + smallest - amount, which loses a
+// small smallest amount (1 + 1e-30 - 1 is 0).
+TEST(TurnHue, MirroringTurnsKeepATinySmallestAndTheLargestExactly) {
+    const TRybAmounts colours[] = {{1, 0.5, 1e-5},     {1, 0.5, 1e-30},  {1e-30, 0.3, 0.9},
+                                   {0.7, 1e-300, 0.2}, {0.25, 3e-17, 1}, {1e-5, 1, 0.999}};
+    for (const TRybAmounts& colour : colours) {
+        const double largest = std::max({colour.Red, colour.Yellow, colour.Blue});
+        const double smallest = std::min({colour.Red, colour.Yellow, colour.Blue});
+        for (const double turn : {60.0, 180.0, 300.0, -60.0, -180.0, 540.0, 90.0, 150.0, 30.0}) {
+            const TRybAmounts turned = TurnHue(colour, turn);
+            EXPECT_EQ(std::max({turned.Red, turned.Yellow, turned.Blue}), largest)
+                << colour.Red << ' ' << colour.Yellow << ' ' << colour.Blue << " turned " << turn;
+            EXPECT_EQ(std::min({turned.Red, turned.Yellow, turned.Blue}), smallest)
+                << colour.Red << ' ' << colour.Yellow << ' ' << colour.Blue << " turned " << turn;
+        }
+    }
+    // The complement of (1, 0.5, 1e-5) as the command line's exact amounts would give it.
+    const TRybAmounts complement = TurnHue({1, 0.5, 1e-5}, 180);
+    EXPECT_EQ(complement.Red, 1e-5);
+    EXPECT_EQ(complement.Blue, 1.0);
+}
+
 TEST(TurnHue, GreyStaysGrey) {
     for (const double turn : {30.0, 90.0, 120.0, 180.0, 1e6}) {
         EXPECT_EQ(TurnHue({0.4, 0.4, 0.4}, turn), (TRybAmounts{0.4, 0.4, 0.4}));

@@ -14,9 +14,12 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -43,8 +46,21 @@ public:
             icon = box->icon();
             buttons = box->buttons().size();
             textFormat = box->textFormat();
-            const auto* pane = box->findChild<QPlainTextEdit*>(QStringLiteral("ErrorTextPane"));
-            paneText = pane != nullptr ? pane->toPlainText() : QString();
+            auto* pane = box->findChild<QPlainTextEdit*>(QStringLiteral("ErrorTextPane"));
+            paneText.clear();
+            paneLines = 0;
+            longestPaneLine = 0;
+            if (pane != nullptr) {
+                // What a user gets by selecting all of the pane and copying it.
+                pane->selectAll();
+                pane->copy();
+                paneText = QApplication::clipboard()->text();
+                paneLines = pane->document()->blockCount();
+                for (QTextBlock block = pane->document()->begin(); block.isValid();
+                     block = block.next()) {
+                    longestPaneLine = std::max(longestPaneLine, block.length() - 1);
+                }
+            }
             box->button(QMessageBox::Ok)->click();
         });
         timer_.start(5);
@@ -58,6 +74,11 @@ public:
     Qt::TextFormat textFormat = Qt::AutoText;
     // The text of the scrolling pane a long message is shown in; empty for a short one.
     QString paneText;
+    // The pane's lines (paragraphs) and the longest: Qt lays out a paragraph whole, so a long
+    // text in one paragraph took seconds, or minutes wrapped at word boundaries without a space
+    // in it; the pane cuts it into short lines (timed by bench/error-box.sh).
+    int paneLines = 0;
+    int longestPaneLine = 0;
 
 private:
     QTimer timer_;
@@ -606,8 +627,26 @@ private Q_SLOTS:
             QCOMPARE(closer.count, 1);
             QCOMPARE(closer.text, message);
             QCOMPARE(closer.paneText, message);
+            QVERIFY(closer.paneLines >= kLongPaste / 100);
+            QCOMPARE(closer.longestPaneLine, 100);
             QCOMPARE(Outputs(), (QStringList{QString(), QString(), QString()}));
         }
+    }
+
+    // A long message of short words is cut into lines after its spaces.
+    void longMessageOfWordsWrapsAtWords() {
+        Open();
+        QString text;
+        for (int i = 0; i < 20'000; ++i) {
+            text += QStringLiteral("0.5 ");
+        }
+        Fill(text, QStringLiteral("0.5"), QStringLiteral("0.5"));
+        BoxCloser closer;
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(closer.count, 1);
+        QCOMPARE(closer.paneText, closer.text);
+        QVERIFY(closer.paneLines >= 80'000 / 100);
+        QVERIFY(closer.longestPaneLine <= 100);
     }
 
     void errorLeavingAnEventHandlerReachesTheBox() {

@@ -12,6 +12,7 @@
 //                                         (CX, CY) of WINDOW and prints the microseconds until
 //                                         the screen pixel (SX, SY) has that colour
 //   xprobe close WINDOW                   sends WM_DELETE_WINDOW, as a window manager's close
+// A colour written !RRGGBB means any colour but that one.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -41,9 +42,15 @@ unsigned long RootPixel(Display* display, int x, int y) {
     return pixel;
 }
 
-bool WaitFor(Display* display, int x, int y, unsigned long colour, long ms,
-             Clock::time_point start) {
-    while (RootPixel(display, x, y) != colour) {
+// A colour to wait for: RRGGBB, or !RRGGBB for any colour but that one.
+struct Wanted {
+    unsigned long colour;
+    bool other;
+    bool Met(unsigned long pixel) const { return (pixel == colour) != other; }
+};
+
+bool WaitFor(Display* display, int x, int y, Wanted wanted, long ms, Clock::time_point start) {
+    while (!wanted.Met(RootPixel(display, x, y))) {
         if (Clock::now() - start > std::chrono::milliseconds(ms)) {
             return false;
         }
@@ -58,7 +65,10 @@ long Micros(Clock::time_point start) {
 }
 
 int Arg(char** argv, int i) { return std::atoi(argv[i]); }
-unsigned long Colour(const char* text) { return std::strtoul(text, nullptr, 16); }
+Wanted Colour(const char* text) {
+    const bool other = text[0] == '!';
+    return {std::strtoul(text + (other ? 1 : 0), nullptr, 16), other};
+}
 
 void SendButton(Display* display, Window window, int x, int y, bool press) {
     XEvent event{};

@@ -9,15 +9,20 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 namespace pigmavel {
 
@@ -30,12 +35,107 @@ public:
     UnknownError() : std::runtime_error("Unknown error") {}
 };
 
+// Texts up to this long are measured to see whether the label fits; a longer one goes to the
+// pane unmeasured. Measuring wraps the whole text, and wrapping at word boundaries costs time
+// that grows with the square of the longest word: a million characters took minutes.
+constexpr qsizetype kMeasuredLength = 4000;
+
+// The pane shows a long text in lines of at most this many characters, each a paragraph of its
+// own: Qt lays out a paragraph whole, and a million characters in one took seconds (and, wrapped
+// at word boundaries with no space in them, minutes), while the pane lays out only the
+// paragraphs in view.
+constexpr qsizetype kPaneLine = 100;
+
+// A read-only pane holding a long text in lines of at most kPaneLine characters, broken after
+// a space where one falls in a line's second half, at the text's own line ends, and anywhere
+// else. Copying gives the text as it was: the breaks the pane made are left out.
+class ErrorTextPane final : public QPlainTextEdit {
+public:
+    ErrorTextPane(const QString& text, QWidget* parent) : QPlainTextEdit(parent), text_(text) {
+        QString shown;
+        shown.reserve(text.size() + text.size() / kPaneLine + 1);
+        qsizetype at = 0;
+        for (;;) {
+            starts_.push_back(at);
+            qsizetype end = at;
+            while (end < text.size() && end - at < kPaneLine && !IsLineEnd(text[end])) {
+                ++end;
+            }
+            qsizetype next = end;
+            if (end < text.size() && IsLineEnd(text[end])) {
+                next = end + 1; // the text's own line end, kept out of the shown line
+            } else if (end < text.size()) {
+                // Only the line's second half is searched, so a text without spaces costs no more.
+                const qsizetype half = at + kPaneLine / 2;
+                const qsizetype space =
+                    QStringView(text).sliced(half, end - half).lastIndexOf(QLatin1Char(' '));
+                if (space >= 0) {
+                    end = next = half + space + 1;
+                }
+            }
+            shown += QStringView(text).sliced(at, end - at);
+            if (next >= text.size() && end == next) {
+                break;
+            }
+            shown += QLatin1Char('\n');
+            at = next;
+        }
+        setPlainText(shown);
+    }
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override {
+        const QTextCursor cursor = textCursor();
+        const qsizetype from = Original(cursor.selectionStart());
+        const qsizetype to = Original(cursor.selectionEnd());
+        auto* copied = new QMimeData;
+        copied->setText(text_.sliced(from, to - from));
+        return copied;
+    }
+
+private:
+    static bool IsLineEnd(QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    }
+
+    // The place in the text of a place in the pane's document.
+    qsizetype Original(int position) const {
+        const QTextBlock block = document()->findBlock(position);
+        const auto number = static_cast<std::size_t>(std::max(block.blockNumber(), 0));
+        if (number >= starts_.size()) {
+            return text_.size();
+        }
+        return std::min(starts_[number] + (position - block.position()), text_.size());
+    }
+
+    QString text_;
+    std::vector<qsizetype> starts_; // where each of the pane's lines starts in the text
+};
+
+// Whether the label, wrapped, could grow taller than half the screen. It wraps at word
+// boundaries, or anywhere once the box reaches its widest; both heights are taken at a third
+// of the screen's width, narrower than the label ever is.
+bool TallerThanHalfTheScreen(QLabel& label, const QRect& available) {
+    if (label.text().size() > kMeasuredLength) {
+        return true;
+    }
+    const int width = available.width() / 3;
+    const int anywhere =
+        QFontMetrics(label.font())
+            .boundingRect(QRect(0, 0, width, INT_MAX), Qt::TextWrapAnywhere, label.text())
+            .height();
+    const bool wordWrap = label.wordWrap();
+    label.setWordWrap(true);
+    const int atWords = label.heightForWidth(width);
+    label.setWordWrap(wordWrap);
+    return std::max(anywhere, atWords) > available.height() / 2;
+}
+
 // Qt sizes a message box to its whole text, however long: a field of 100,000 characters
 // makes a box many screens high, its OK button out of reach. A text that could grow taller than
-// half the screen is shown instead in a read-only pane that wraps anywhere and scrolls, so the
-// box keeps to the screen and the text stays whole (the box's text() is unchanged). The label
-// wraps at word boundaries, or anywhere once the box reaches its widest; both heights are taken
-// at a third of the screen's width, narrower than the label ever is.
+// half the screen is shown instead in an ErrorTextPane that scrolls, so the box keeps to the
+// screen and the text stays whole, to read or to copy (the box's text() is unchanged).
 void KeepOnScreen(QMessageBox& box) {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
@@ -44,16 +144,7 @@ void KeepOnScreen(QMessageBox& box) {
         return;
     }
     const QRect available = screen->availableGeometry();
-    const int width = available.width() / 3;
-    const int anywhere =
-        QFontMetrics(label->font())
-            .boundingRect(QRect(0, 0, width, INT_MAX), Qt::TextWrapAnywhere, label->text())
-            .height();
-    const bool wordWrap = label->wordWrap();
-    label->setWordWrap(true);
-    const int atWords = label->heightForWidth(width);
-    label->setWordWrap(wordWrap);
-    if (std::max(anywhere, atWords) <= available.height() / 2) {
+    if (!TallerThanHalfTheScreen(*label, available)) {
         return;
     }
     int row = 0;
@@ -63,7 +154,7 @@ void KeepOnScreen(QMessageBox& box) {
     grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
     grid->removeWidget(label);
     label->hide();
-    auto* pane = new QPlainTextEdit(label->text(), &box);
+    auto* pane = new ErrorTextPane(label->text(), &box);
     pane->setObjectName(QStringLiteral("ErrorTextPane"));
     pane->setReadOnly(true);
     pane->setFrameShape(QFrame::NoFrame);
