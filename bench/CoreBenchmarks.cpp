@@ -221,9 +221,18 @@ void FromCharsOrdinary(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// Ten megabytes: digits (rejected, the message repeats them) and zeros (accepted as 0).
+// Ten megabytes: digits (rejected, the message repeats them), zeros (accepted as 0), and zeros
+// before "1.5" (accepted as 1.5). One text is one item.
+std::string TenMegabyteText(std::int64_t kind) {
+    constexpr std::size_t kSize = 10 * 1024 * 1024;
+    if (kind == 2) {
+        return std::string(kSize - 3, '0') + "1.5";
+    }
+    return std::string(kSize, kind == 0 ? '7' : '0');
+}
+
 void TextToFloatTenMegabytes(benchmark::State& state) {
-    const std::string text(10 * 1024 * 1024, state.range(0) == 0 ? '7' : '0');
+    const std::string text = TenMegabyteText(state.range(0));
     for (auto _ : state) {
         try {
             benchmark::DoNotOptimize(pigmavel::TextToFloat(text));
@@ -231,6 +240,19 @@ void TextToFloatTenMegabytes(benchmark::State& state) {
             benchmark::DoNotOptimize(e.what());
         }
     }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(text.size()));
+}
+
+// The baseline for the same texts: from_chars reads them too (the digits overflow).
+void FromCharsTenMegabytes(benchmark::State& state) {
+    const std::string text = TenMegabyteText(state.range(0));
+    for (auto _ : state) {
+        double value = 0;
+        benchmark::DoNotOptimize(std::from_chars(text.data(), text.data() + text.size(), value));
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(text.size()));
 }
 
@@ -243,7 +265,8 @@ BENCHMARK(RybColorToRgbNaiveDouble);
 BENCHMARK_CAPTURE(TextToFloatOrdinary, default, CallerState::Default);
 BENCHMARK_CAPTURE(TextToFloatOrdinary, x87_inexact_set, CallerState::X87InexactSet);
 BENCHMARK(FromCharsOrdinary);
-BENCHMARK(TextToFloatTenMegabytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextToFloatTenMegabytes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(FromCharsTenMegabytes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -257,5 +280,9 @@ int main(int argc, char** argv) {
          {"RybColorsToRgbBatch/x87_inexact_set/1024", "RybColorToRgbNaiveDouble"},
          {"RybColorToRgbTwoDecimals", "RybColorToRgbNaiveDouble"},
          {"TextToFloatOrdinary/default", "FromCharsOrdinary"},
-         {"TextToFloatOrdinary/x87_inexact_set", "FromCharsOrdinary"}});
+         {"TextToFloatOrdinary/x87_inexact_set", "FromCharsOrdinary"}},
+        // Times, as multiples of from_chars' time on the same ten megabytes.
+        {{"TextToFloatTenMegabytes/0", "", "FromCharsTenMegabytes/0"},
+         {"TextToFloatTenMegabytes/1", "", "FromCharsTenMegabytes/1"},
+         {"TextToFloatTenMegabytes/2", "", "FromCharsTenMegabytes/2"}});
 }
