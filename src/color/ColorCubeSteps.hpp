@@ -7,7 +7,67 @@
 #include "color/ColorCube.hpp"
 #include "color/detail/Corners.hpp" // kCorner
 
+#include <bit>
+#include <cfloat>
+#include <cstdint>
+
 namespace pigmavel::detail {
+
+// The ease weight t^2 (3 - 2t) on doubles, formed as (t*t) * (3 - 2*t), with what the fast run
+// needs to show that a blend by it is exact (see DoubleRun::Blend in ColorCube.cpp): the low
+// bits of b - a that must be clear for value * (b - a) to be exact. When the weight itself is
+// not shown exact, every bit: only b - a = +0 passes, whose product is a zero of the weight's
+// sign in either run.
+struct EaseWeightOnDoubles {
+    double value;
+    std::uint64_t exactMask;
+};
+// The proofs of exactness need every double operation rounded once to 53 bits; where doubles
+// are carried wider (the x87 unit), nothing is shown exact.
+inline constexpr bool kDoublesRoundOnce = FLT_EVAL_METHOD == 0;
+
+// The rounding error of sum = x + y, found exactly (Knuth's two-sum: six operations rounded to
+// nearest, no overflow): 0 exactly when the sum is exact.
+inline double SumError(double x, double y, double sum) noexcept {
+    const double yPart = sum - x;
+    const double xPart = sum - yPart;
+    return (x - xPart) + (y - yPart);
+}
+
+// At least the bit length of the odd factor of a finite double's significand: a nonzero x is
+// odd * 2^k with odd < 2^OddBits(x) (exactly that length for a normal x); 0 for zeros. Without
+// branches, like EaseWeightWithMask: on round amounts they would go either way at random.
+inline int OddBits(double x) noexcept {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
+    const std::uint64_t normal = (bits & ~(std::uint64_t{1} << 63)) > kFraction;
+    const int length = 53 - std::countr_zero((bits & kFraction) | (normal << 52));
+    return length > 0 ? length : 0; // a zero has no bit: 53 - 64
+}
+
+// t*t is exact (at most 48 bits, from 2^-298 to 2^256), 3 - 2t when its two-sum error is 0,
+// and their product when the odd factors of both fit in 53 bits together.
+inline EaseWeightOnDoubles EaseWeightWithMask(float t) noexcept {
+    const double wide = t;
+    const double square = wide * wide;
+    const double twice = 2.0 * wide;
+    const double factor = 3.0 - twice;
+    const double value = square * factor;
+    const int length = OddBits(square) + OddBits(factor);
+    const bool exact = kDoublesRoundOnce & (SumError(3.0, -twice, factor) == 0.0) & (length <= 53);
+    // The odd factor of the product has at most `length` bits.
+    const std::uint64_t mask = (std::uint64_t{1} << (length & 63)) - 1;
+    return {value, exact ? mask : ~std::uint64_t{0}};
+}
+
+// Whether the fast run of one colour tests its blends for exactness: where some amount's float
+// has at most 16 significant bits (its low 8 fraction bits clear), such as 0, 0.25, 0.5 or 1,
+// whose ease weights can be shown exact. The test costs time on other amounts and rarely helps
+// there; the answers are the same either way.
+inline bool AnyRoundAmount(float red, float yellow, float blue) noexcept {
+    const auto round = [](float t) { return (std::bit_cast<std::uint32_t>(t) & 0xFFu) == 0; };
+    return round(red) || round(yellow) || round(blue);
+}
 
 // The fast run on doubles, in the default SSE environment: true with the colour, or false when
 // some step is unsure (its double result might differ from the extended one, or be an error).
