@@ -1,6 +1,11 @@
 // The batch converter. With Highway (PIGMAVEL_HAVE_HIGHWAY) the fast run on doubles runs on as
 // many colours at once as the widest vector unit the processor has holds, chosen at run time;
 // without it, one colour after another. This file is compiled once per Highway target.
+//
+// Highway is used from its headers alone: the vector unit is chosen here (VectorUnits below),
+// not by Highway's run-time dispatch, which lives in its shared library. Loading that library,
+// whose start-up also calibrates a timer, cost a one-off run of the command line more than
+// the rest of the program's start-up; nothing here needs it.
 
 #include "color/ColorBatch.hpp"
 #include "color/ColorCubeSteps.hpp"
@@ -8,10 +13,28 @@
 #include "rtl/Errors.hpp"
 #include "rtl/FloatEnvironment.hpp"
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
+
+#if PIGMAVEL_HAVE_HIGHWAY && !defined(PIGMAVEL_COLOR_BATCH_TARGETS)
+#define PIGMAVEL_COLOR_BATCH_TARGETS
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// AVX-512, AVX2 and SSE4, each checked for with the compiler's __builtin_cpu_supports, and the
+// build's baseline. Their code is kept to the features checked: no F16C, PCLMUL or AES.
+#define PIGMAVEL_X86_VECTOR_UNITS 1
+#define HWY_DISABLED_TARGETS (HWY_SSSE3 | HWY_AVX3_DL)
+#define HWY_DISABLE_F16C
+#define HWY_DISABLE_PCLMUL_AES
+#else
+// Elsewhere the build's baseline alone (NEON on 64-bit ARM).
+#define PIGMAVEL_X86_VECTOR_UNITS 0
+#define HWY_COMPILE_ONLY_STATIC
+#endif
+#endif
 
 #if PIGMAVEL_HAVE_HIGHWAY
 #undef HWY_TARGET_INCLUDE
@@ -383,40 +406,125 @@ HWY_AFTER_NAMESPACE();
 #if !PIGMAVEL_HAVE_HIGHWAY || HWY_ONCE
 namespace pigmavel {
 namespace detail {
-#if PIGMAVEL_HAVE_HIGHWAY
-HWY_EXPORT(FastColors);
-HWY_EXPORT(OneColor);
-#endif
-
 namespace {
 
-// The fast run over the batch: each colour's error None, or kUnsure. Returns 0 when no colour
-// is unsure.
-std::size_t FastRun(std::span<const RybAmounts> amounts, std::span<TColor> colors,
-                    std::span<ColorError> errors) {
-#if PIGMAVEL_HAVE_HIGHWAY
-    return HWY_DYNAMIC_DISPATCH(FastColors)(amounts.data(), amounts.size(), colors.data(),
-                                            errors.data());
-#else
+// One vector unit: whether the processor has it, and the fast runs compiled for it.
+struct VectorUnit {
+    const char* name;
+    bool (*available)();
+    std::size_t (*fastColors)(const RybAmounts* amounts, std::size_t count, TColor* colors,
+                              ColorError* errors);
+    bool (*oneColor)(double red, double yellow, double blue, TColor* color);
+};
+
+#if PIGMAVEL_X86_VECTOR_UNITS
+// Every feature named in Highway's target string for the unit, less those left out above.
+// (__builtin_cpu_supports also asks whether the system saves the unit's registers.)
+bool HasSse4() {
+    return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1") &&
+           __builtin_cpu_supports("sse4.2");
+}
+bool HasAvx2() {
+    return HasSse4() && __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("fma");
+}
+bool HasAvx3() {
+    return HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw");
+}
+#endif
+
+bool Always() { return true; }
+
+#if !PIGMAVEL_HAVE_HIGHWAY
+// One colour after another, with the single call's own run on doubles.
+std::size_t OneAfterAnother(const RybAmounts* amounts, std::size_t count, TColor* colors,
+                            ColorError* errors) {
     std::size_t unsure = 0;
-    for (std::size_t i = 0; i < amounts.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const bool sure =
             FastRybColorToRgb(amounts[i].red, amounts[i].yellow, amounts[i].blue, colors[i]);
         errors[i] = sure ? ColorError::None : kUnsure;
         unsure += !sure;
     }
     return unsure;
+}
+
+bool OnDoubles(double red, double yellow, double blue, TColor* color) {
+    return FastRybColorToRgb(red, yellow, blue, *color);
+}
 #endif
+
+// Best first; the last one runs on every processor the build runs on.
+constexpr VectorUnit kVectorUnits[] = {
+#if PIGMAVEL_HAVE_HIGHWAY
+#if PIGMAVEL_X86_VECTOR_UNITS && (HWY_TARGETS & HWY_AVX3)
+    {"AVX3", &HasAvx3, &N_AVX3::FastColors, &N_AVX3::OneColor},
+#endif
+#if PIGMAVEL_X86_VECTOR_UNITS && (HWY_TARGETS & HWY_AVX2)
+    {"AVX2", &HasAvx2, &N_AVX2::FastColors, &N_AVX2::OneColor},
+#endif
+#if PIGMAVEL_X86_VECTOR_UNITS && (HWY_TARGETS & HWY_SSE4)
+    {"SSE4", &HasSse4, &N_SSE4::FastColors, &N_SSE4::OneColor},
+#endif
+    {"baseline", &Always, &HWY_STATIC_DISPATCH(FastColors), &HWY_STATIC_DISPATCH(OneColor)},
+#else
+    {"none", &Always, &OneAfterAnother, &OnDoubles},
+#endif
+};
+
+// The units this processor has, in order, and the one in use (the first unless a test chose).
+struct Units {
+    const VectorUnit* list[std::size(kVectorUnits)] = {};
+    std::size_t count = 0;
+};
+
+const Units& AvailableUnits() {
+    static const Units units = [] {
+        Units found;
+        for (const VectorUnit& unit : kVectorUnits) {
+            if (unit.available()) {
+                found.list[found.count++] = &unit;
+            }
+        }
+        return found;
+    }();
+    return units;
+}
+
+std::atomic<const VectorUnit*> chosenUnit{nullptr};
+
+const VectorUnit& Chosen() {
+    const VectorUnit* unit = chosenUnit.load(std::memory_order_relaxed);
+    if (unit == nullptr) {
+        unit = AvailableUnits().list[0];
+        chosenUnit.store(unit, std::memory_order_relaxed);
+    }
+    return *unit;
+}
+
+// The fast run over the batch: each colour's error None, or kUnsure. Returns 0 when no colour
+// is unsure.
+std::size_t FastRun(std::span<const RybAmounts> amounts, std::span<TColor> colors,
+                    std::span<ColorError> errors) {
+    return Chosen().fastColors(amounts.data(), amounts.size(), colors.data(), errors.data());
 }
 
 } // namespace
 
 bool FastRybColorToRgbLanes(double red, double yellow, double blue, TColor& color) noexcept {
-#if PIGMAVEL_HAVE_HIGHWAY
-    return HWY_DYNAMIC_DISPATCH(OneColor)(red, yellow, blue, &color);
-#else
-    return FastRybColorToRgb(red, yellow, blue, color);
-#endif
+    return Chosen().oneColor(red, yellow, blue, &color);
+}
+
+std::size_t VectorUnitCount() noexcept { return AvailableUnits().count; }
+
+const char* VectorUnitName(std::size_t index) noexcept {
+    return AvailableUnits().list[index]->name;
+}
+
+void UseVectorUnit(std::size_t index) noexcept {
+    chosenUnit.store(AvailableUnits().list[index], std::memory_order_relaxed);
 }
 
 } // namespace detail

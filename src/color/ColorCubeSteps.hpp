@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 
 namespace pigmavel::detail {
@@ -75,6 +76,12 @@ bool FastRybColorToRgb(double red, double yellow, double blue, TColor& color) no
 
 // The same run with the processor's vectors where it has them, the same answers.
 bool FastRybColorToRgbLanes(double red, double yellow, double blue, TColor& color) noexcept;
+
+// The vector units the fast runs can use on this processor, best first; the last has no vectors
+// or only the build's baseline ones. The best is used unless a test chooses another.
+std::size_t VectorUnitCount() noexcept;
+const char* VectorUnitName(std::size_t index) noexcept;
+void UseVectorUnit(std::size_t index) noexcept;
 
 // A batch colour the fast run leaves to the step-by-step run; never returned to a caller.
 inline constexpr auto kUnsure = static_cast<ColorError>(0xFF);

@@ -5,14 +5,11 @@
 
 #include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
+#include "color/ColorCubeSteps.hpp"
 #include "color/detail/Corners.hpp"
 #include "rtl/Errors.hpp"
 
 #include <gtest/gtest.h>
-
-#if PIGMAVEL_HAVE_HIGHWAY
-#include <hwy/targets.h>
-#endif
 
 #include <algorithm>
 #include <bit>
@@ -406,18 +403,16 @@ TEST(ColorCubeDifferential, BatchAndSingleCallMatchTheSteps) {
     ExpectBatchAndSingleCallMatchTheSteps(20'000);
 }
 
-#if PIGMAVEL_HAVE_HIGHWAY
 // The same on every vector unit this processor has and the build compiled for, down to the
-// portable one, not only on the widest that the batch and the single call pick by themselves.
+// one without vectors, not only on the best, which the batch and the single call pick.
 TEST(ColorCubeDifferential, BatchAndSingleCallMatchTheStepsOnEveryVectorUnit) {
-    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
-        SCOPED_TRACE(hwy::TargetName(target));
-        hwy::SetSupportedTargetsForTest(target);
+    for (std::size_t unit = 0; unit < detail::VectorUnitCount(); ++unit) {
+        SCOPED_TRACE(detail::VectorUnitName(unit));
+        detail::UseVectorUnit(unit);
         ExpectBatchAndSingleCallMatchTheSteps(3'000);
     }
-    hwy::SetSupportedTargetsForTest(0);
+    detail::UseVectorUnit(0);
 }
-#endif
 
 TEST(ColorCubeDifferential, BatchOfMismatchedLengthsIsRefusedUntouched) {
     std::vector<RybAmounts> amounts(4, RybAmounts{0.5, 0.5, 0.5});
