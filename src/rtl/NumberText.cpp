@@ -170,30 +170,38 @@ bool IntegerDouble(std::uint64_t w, std::int64_t q, bool negative, std::uint64_t
 // else ("0.125", "-3."), in one pass; false for any other text, which the full scan reads. A
 // space is never taken for the separator here: the scan skips leading spaces first.
 bool PlainAmount(std::string_view text, std::uint64_t& bits) {
-    std::size_t i = 0;
     const std::size_t n = text.size();
     if (n > static_cast<std::size_t>(kExactDigits) + 2) { // a sign, 19 digits, the separator
         return false;
     }
-    const bool negative = n > 0 && text[0] == '-';
-    if (n > 0 && (text[0] == '-' || text[0] == '+')) {
-        ++i;
+    const char* p = text.data();
+    const char* const end = p + n;
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) {
+        ++p;
     }
+    // The digits before the separator, then those after it, each run in a loop of its own.
     std::uint64_t w = 0;
-    std::int64_t digits = 0;
-    std::int64_t fraction = -1; // digits after the separator; -1 before it
-    for (; i < n; ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            w = w * 10 + static_cast<std::uint64_t>(c - '0');
-            ++digits;
-            fraction += fraction >= 0;
-        } else if (c == DecimalSeparator && c != ' ' && fraction < 0) {
-            fraction = 0;
-        } else {
+    const char* const whole = p;
+    for (; p != end && IsDigit(*p); ++p) {
+        w = w * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    std::int64_t fraction = 0;
+    const bool separator = p != end;
+    if (separator) {
+        if (*p != DecimalSeparator || *p == ' ') {
             return false;
         }
+        const char* const first = ++p;
+        for (; p != end && IsDigit(*p); ++p) {
+            w = w * 10 + static_cast<std::uint64_t>(*p - '0');
+        }
+        if (p != end) {
+            return false;
+        }
+        fraction = p - first;
     }
+    const std::int64_t digits = (p - whole) - std::int64_t{separator};
     if (digits == 0 || digits > kExactDigits) {
         return false;
     }
@@ -201,7 +209,7 @@ bool PlainAmount(std::string_view text, std::uint64_t& bits) {
         bits = negative ? kSignBit : 0;
         return true;
     }
-    return IntegerDouble(w, fraction < 0 ? 0 : -fraction, negative, bits);
+    return IntegerDouble(w, -fraction, negative, bits);
 }
 
 } // namespace
