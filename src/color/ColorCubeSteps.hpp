@@ -42,23 +42,30 @@ inline int OddBits(double x) noexcept {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
     const std::uint64_t normal = (bits & ~(std::uint64_t{1} << 63)) > kFraction;
-    const int length = 53 - std::countr_zero((bits & kFraction) | (normal << 52));
-    return length > 0 ? length : 0; // a zero has no bit: 53 - 64
+    // Bit 63 only keeps the count below 64 for a zero, which then has no bit: 53 - 63 < 0.
+    const int length =
+        53 - std::countr_zero((bits & kFraction) | (normal << 52) | (std::uint64_t{1} << 63));
+    return length > 0 ? length : 0;
 }
 
-// t*t is exact (at most 48 bits, from 2^-298 to 2^256), 3 - 2t when its two-sum error is 0,
-// and their product when the odd factors of both fit in 53 bits together.
+// t*t is exact (at most 48 bits, from 2^-298 to 2^256); so is 3 - 2t for t = 0 and for a
+// normal t = M 2^(e-23) with 2^23 <= M < 2^24 and -28 <= e <= 50: it is an integer multiple of
+// 2^min(0, e-22) below 2^53 of them; and so is their product when the odd factors of both fit
+// in 53 bits together. Integer tests, without branches: on round amounts they would go either
+// way at random.
 inline EaseWeightOnDoubles EaseWeightWithMask(float t) noexcept {
     const double wide = t;
     const double square = wide * wide;
-    const double twice = 2.0 * wide;
-    const double factor = 3.0 - twice;
+    const double factor = 3.0 - 2.0 * wide;
     const double value = square * factor;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(t);
+    const std::uint32_t exponent = (bits >> 23) & 0xFFu; // e + 127
+    const bool exactFactor = ((bits << 1) == 0) | (exponent - (127u - 28u) <= 28u + 50u);
     const int length = OddBits(square) + OddBits(factor);
-    const bool exact = kDoublesRoundOnce & (SumError(3.0, -twice, factor) == 0.0) & (length <= 53);
-    // The odd factor of the product has at most `length` bits.
+    const bool exact = kDoublesRoundOnce & exactFactor & (length <= 53);
+    // The odd factor of the product has at most `length` bits; all bits when not exact.
     const std::uint64_t mask = (std::uint64_t{1} << (length & 63)) - 1;
-    return {value, exact ? mask : ~std::uint64_t{0}};
+    return {value, mask | (std::uint64_t{0} - std::uint64_t{!exact})};
 }
 
 // Whether the fast run of one colour tests its blends for exactness: where some amount's float
@@ -67,7 +74,7 @@ inline EaseWeightOnDoubles EaseWeightWithMask(float t) noexcept {
 // there; the answers are the same either way.
 inline bool AnyRoundAmount(float red, float yellow, float blue) noexcept {
     const auto round = [](float t) { return (std::bit_cast<std::uint32_t>(t) & 0xFFu) == 0; };
-    return round(red) || round(yellow) || round(blue);
+    return round(red) | round(yellow) | round(blue);
 }
 
 // The fast run on doubles, in the default SSE environment: true with the colour, or false when
