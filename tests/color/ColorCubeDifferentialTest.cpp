@@ -292,8 +292,10 @@ TEST(ColorCubeDifferential, ProductsRoundingOntoHalfwayPointsAreNotTakenForExact
     };
     for (const Case c : {Case{0x1.8dep-1f, 0x1.c6cafp+0f}, Case{0x1.ed18p-1f, 0x1.570d5p+0f},
                          Case{0x1.6ae8p-1f, 0x1.412abcp+0f}, Case{0x1.7e1p-1f, 0x1.0c10acp+0f}}) {
-        const double weight = (double{c.t} * c.t) * (3.0 - 2.0 * c.t);
-        const float onDoubles = static_cast<float>(weight * c.b);
+        // Stored, so that a build carrying doubles wider (on the x87 unit) rounds them too.
+        const volatile double weight = (double{c.t} * c.t) * (3.0 - 2.0 * c.t);
+        const volatile double product = weight * c.b;
+        const float onDoubles = static_cast<float>(product);
         const float expected = ReferenceStep(c.t, 0.0f, c.b);
         ASSERT_NE(onDoubles, expected) << std::hexfloat << c.t; // the case is what it claims
         EXPECT_EQ(CubicInterpolate(c.t, 0.0f, c.b), expected) << std::hexfloat << c.t;
