@@ -63,8 +63,8 @@ inline EaseWeightOnDoubles EaseWeightWithMask(float t) noexcept {
     const bool exactFactor = ((bits << 1) == 0) | (exponent - (127u - 28u) <= 28u + 50u);
     const int length = OddBits(square) + OddBits(factor);
     const bool exact = kDoublesRoundOnce & exactFactor & (length <= 53);
-    // The odd factor of the product has at most `length` bits; all bits when not exact.
-    const std::uint64_t mask = (std::uint64_t{1} << (length & 63)) - 1;
+    // The odd factor of the weight, exact, has OddBits(value) bits; all bits when not exact.
+    const std::uint64_t mask = (std::uint64_t{1} << OddBits(value)) - 1;
     return {value, mask | (std::uint64_t{0} - std::uint64_t{!exact})};
 }
 
