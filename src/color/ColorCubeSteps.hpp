@@ -60,12 +60,15 @@ inline EaseWeightOnDoubles EaseWeightWithMask(float t) noexcept {
     const double value = square * factor;
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(t);
     const std::uint32_t exponent = (bits >> 23) & 0xFFu; // e + 127
-    const bool exactFactor = ((bits << 1) == 0) | (exponent - (127u - 28u) <= 28u + 50u);
+    // Each condition as 0 or 1, combined as integers (&& and || would branch).
+    const std::uint64_t exactFactor =
+        std::uint64_t{(bits << 1) == 0} | std::uint64_t{exponent - (127u - 28u) <= 28u + 50u};
     const int length = OddBits(square) + OddBits(factor);
-    const bool exact = kDoublesRoundOnce & exactFactor & (length <= 53);
+    const std::uint64_t exact =
+        std::uint64_t{kDoublesRoundOnce} & exactFactor & std::uint64_t{length <= 53};
     // The odd factor of the weight, exact, has OddBits(value) bits; all bits when not exact.
     const std::uint64_t mask = (std::uint64_t{1} << OddBits(value)) - 1;
-    return {value, mask | (std::uint64_t{0} - std::uint64_t{!exact})};
+    return {value, mask | (exact - 1)};
 }
 
 // Whether the fast run of one colour tests its blends for exactness: where some amount's float
@@ -73,8 +76,9 @@ inline EaseWeightOnDoubles EaseWeightWithMask(float t) noexcept {
 // whose ease weights can be shown exact. The test costs time on other amounts and rarely helps
 // there; the answers are the same either way.
 inline bool AnyRoundAmount(float red, float yellow, float blue) noexcept {
-    const auto round = [](float t) { return (std::bit_cast<std::uint32_t>(t) & 0xFFu) == 0; };
-    return round(red) | round(yellow) | round(blue);
+    // The low bytes multiplied, below 2^24: 0 exactly when one of them is (|| would branch).
+    const auto low = [](float t) { return std::bit_cast<std::uint32_t>(t) & 0xFFu; };
+    return low(red) * low(yellow) * low(blue) == 0;
 }
 
 // The fast run on doubles, in the default SSE environment: true with the colour, or false when
