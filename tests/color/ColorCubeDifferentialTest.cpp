@@ -302,6 +302,36 @@ TEST(ColorCubeDifferential, ProductsRoundingOntoHalfwayPointsAreNotTakenForExact
     }
 }
 
+// Typed amounts with 0 to 2 decimals leave nothing to the 64-bit steps: the fast run shows
+// every blend near a halfway point or zero exact, on each vector unit. (The answers themselves
+// are checked above; this keeps such colours on the fast run.)
+TEST(ColorCubeDifferential, FastRunDecidesEveryColourOfTypedGrids) {
+    if (!detail::kDoublesRoundOnce) {
+        GTEST_SKIP() << "doubles are carried wider here (x87): no blend is shown exact";
+    }
+    std::mt19937_64 rng(101);
+    for (std::size_t unit = 0; unit < detail::VectorUnitCount(); ++unit) {
+        SCOPED_TRACE(detail::VectorUnitName(unit));
+        detail::UseVectorUnit(unit);
+        const auto expectDecided = [](double r, double y, double b) {
+            TColor color = 0;
+            EXPECT_TRUE(detail::FastRybColorToRgbLanes(r, y, b, color)) << Describe(r, y, b);
+        };
+        for (int r = 0; r <= 10; ++r) { // every colour with one decimal, so 0, 0.5 and 1 too
+            for (int y = 0; y <= 10; ++y) {
+                for (int b = 0; b <= 10; ++b) {
+                    expectDecided(r / 10.0, y / 10.0, b / 10.0);
+                }
+            }
+        }
+        for (int i = 0; i < 20'000; ++i) { // two decimals, drawn
+            const auto draw = [&rng] { return static_cast<double>(rng() % 101) / 100.0; };
+            expectDecided(draw(), draw(), draw());
+        }
+    }
+    detail::UseVectorUnit(0);
+}
+
 // One interpolation on round weights and round or random floats, against the reference step.
 TEST(ColorCubeDifferential, CubicInterpolateOnRoundAmountsMatchesReference) {
     std::mt19937_64 rng(1512);
