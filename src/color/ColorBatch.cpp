@@ -392,6 +392,12 @@ bool OneColor(double red, double yellow, double blue, TColor* color) {
     if (!AnyRoundAmount(r, y, b)) {
         return OneColorOn<Tests::NearHalfway>(r, y, b, color);
     }
+    // Where only some amounts are round, every blend is tested both ways: choosing each stage's
+    // test by its weight would branch either way at random on typed amounts.
+    const auto low = [](float t) { return std::bit_cast<std::uint32_t>(t) & 0xFFu; };
+    if ((low(r) | low(y) | low(b)) != 0) {
+        return OneColorOn<Tests::NearHalfwayUnlessExact>(r, y, b, color);
+    }
     return OneColorOn<Tests::ByWeight>(r, y, b, color) ||
            OneColorOn<Tests::NearHalfwayUnlessExact>(r, y, b, color);
 #else
