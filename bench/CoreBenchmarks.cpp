@@ -94,27 +94,83 @@ void RybColorToRgbExact(benchmark::State& state, CallerState caller) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// Amounts typed with two decimals, in the cube: about one call in twenty takes the steps with
-// the 64-bit significand, since such amounts often land exactly on halfway points and zeros.
-const std::vector<RybAmounts>& TwoDecimalAmounts() {
-    static const std::vector<RybAmounts> amounts = [] {
-        std::mt19937_64 rng(8);
-        const auto draw = [&rng] { return static_cast<double>(rng() % 101) / 100.0; };
-        std::vector<RybAmounts> out(4096);
-        for (auto& a : out) {
+// Amounts as painters type them, in the cube: `decimals` decimals (1 to 3), or for 0 one of
+// 0, 0.5 and 1. Such amounts make blends land exactly on halfway points between floats and on
+// zeros, where the double run alone cannot tell; the arithmetic is often exact there.
+const std::vector<RybAmounts>& GridAmounts(std::int64_t decimals) {
+    static std::vector<RybAmounts> grids[4];
+    std::vector<RybAmounts>& amounts = grids[decimals];
+    if (amounts.empty()) {
+        std::mt19937_64 rng(8 + static_cast<std::uint64_t>(decimals));
+        const std::uint64_t steps = decimals == 0   ? 2
+                                    : decimals == 1 ? 10
+                                    : decimals == 2 ? 100
+                                                    : 1000;
+        const auto draw = [&] {
+            return static_cast<double>(rng() % (steps + 1)) / static_cast<double>(steps);
+        };
+        amounts.resize(4096);
+        for (auto& a : amounts) {
             a = {draw(), draw(), draw()};
         }
-        return out;
-    }();
+    }
     return amounts;
 }
 
-void RybColorToRgbTwoDecimals(benchmark::State& state) {
-    const auto& amounts = TwoDecimalAmounts();
+// One call per colour on a grid, each checked against the steps with the 64-bit significand.
+void RybColorToRgbGrid(benchmark::State& state) {
+    const auto& amounts = GridAmounts(state.range(0));
+    std::vector<TColor> expected(amounts.size());
+    for (std::size_t k = 0; k < amounts.size(); ++k) {
+        expected[k] = pigmavel::detail::RybColorToRgbStepByStep(amounts[k].red, amounts[k].yellow,
+                                                                amounts[k].blue);
+    }
+    std::size_t i = 0;
+    std::size_t differ = 0;
+    for (auto _ : state) {
+        const std::size_t k = i++ % amounts.size();
+        const RybAmounts& a = amounts[k];
+        differ += pigmavel::RybColorToRgb(a.red, a.yellow, a.blue) != expected[k];
+    }
+    if (differ != 0) {
+        state.SkipWithError("RybColorToRgb differs from the steps");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Batches of 1,024 colours on a grid, checked the same way.
+void RybColorsToRgbGrid(benchmark::State& state) {
+    const auto& amounts = GridAmounts(state.range(0));
+    constexpr std::size_t kSize = 1024;
+    std::vector<TColor> expected(amounts.size());
+    for (std::size_t k = 0; k < amounts.size(); ++k) {
+        expected[k] = pigmavel::detail::RybColorToRgbStepByStep(amounts[k].red, amounts[k].yellow,
+                                                                amounts[k].blue);
+    }
+    std::vector<TColor> colors(kSize);
+    std::vector<pigmavel::ColorError> errors(kSize);
+    std::size_t start = 0;
+    std::size_t differ = 0;
+    for (auto _ : state) {
+        const std::span<const RybAmounts> batch(amounts.data() + start, kSize);
+        differ += pigmavel::RybColorsToRgb(batch, colors, errors);
+        differ += !std::equal(colors.begin(), colors.end(),
+                              expected.begin() + static_cast<std::ptrdiff_t>(start));
+        start = start + 2 * kSize <= amounts.size() ? start + kSize : 0;
+    }
+    if (differ != 0) {
+        state.SkipWithError("RybColorsToRgb differs from the steps");
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSize));
+}
+
+// The naive double conversion on the same grid.
+void RybColorToRgbNaiveGrid(benchmark::State& state) {
+    const auto& amounts = GridAmounts(state.range(0));
     std::size_t i = 0;
     for (auto _ : state) {
         const RybAmounts& a = amounts[i++ % amounts.size()];
-        benchmark::DoNotOptimize(pigmavel::RybColorToRgb(a.red, a.yellow, a.blue));
+        benchmark::DoNotOptimize(NaiveRybColorToRgb(a.red, a.yellow, a.blue));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -221,9 +277,18 @@ void FromCharsOrdinary(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// Ten megabytes: digits (rejected, the message repeats them) and zeros (accepted as 0).
+// Ten megabytes: digits (rejected, the message repeats them), zeros (accepted as 0), and zeros
+// before "1.5" (accepted as 1.5). One text is one item.
+std::string TenMegabyteText(std::int64_t kind) {
+    constexpr std::size_t kSize = 10 * 1024 * 1024;
+    if (kind == 2) {
+        return std::string(kSize - 3, '0') + "1.5";
+    }
+    return std::string(kSize, kind == 0 ? '7' : '0');
+}
+
 void TextToFloatTenMegabytes(benchmark::State& state) {
-    const std::string text(10 * 1024 * 1024, state.range(0) == 0 ? '7' : '0');
+    const std::string text = TenMegabyteText(state.range(0));
     for (auto _ : state) {
         try {
             benchmark::DoNotOptimize(pigmavel::TextToFloat(text));
@@ -231,6 +296,19 @@ void TextToFloatTenMegabytes(benchmark::State& state) {
             benchmark::DoNotOptimize(e.what());
         }
     }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(text.size()));
+}
+
+// The baseline for the same texts: from_chars reads them too (the digits overflow).
+void FromCharsTenMegabytes(benchmark::State& state) {
+    const std::string text = TenMegabyteText(state.range(0));
+    for (auto _ : state) {
+        double value = 0;
+        benchmark::DoNotOptimize(std::from_chars(text.data(), text.data() + text.size(), value));
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(text.size()));
 }
 
@@ -238,12 +316,15 @@ BENCHMARK_CAPTURE(RybColorToRgbExact, default, CallerState::Default);
 BENCHMARK_CAPTURE(RybColorToRgbExact, x87_inexact_set, CallerState::X87InexactSet);
 BENCHMARK_CAPTURE(RybColorsToRgbBatch, default, CallerState::Default)->Arg(1024)->Arg(64);
 BENCHMARK_CAPTURE(RybColorsToRgbBatch, x87_inexact_set, CallerState::X87InexactSet)->Arg(1024);
-BENCHMARK(RybColorToRgbTwoDecimals);
+BENCHMARK(RybColorToRgbGrid)->Arg(3)->Arg(2)->Arg(1)->Arg(0);
+BENCHMARK(RybColorsToRgbGrid)->Arg(3)->Arg(2)->Arg(1)->Arg(0);
+BENCHMARK(RybColorToRgbNaiveGrid)->Arg(3)->Arg(2)->Arg(1)->Arg(0);
 BENCHMARK(RybColorToRgbNaiveDouble);
 BENCHMARK_CAPTURE(TextToFloatOrdinary, default, CallerState::Default);
 BENCHMARK_CAPTURE(TextToFloatOrdinary, x87_inexact_set, CallerState::X87InexactSet);
 BENCHMARK(FromCharsOrdinary);
-BENCHMARK(TextToFloatTenMegabytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextToFloatTenMegabytes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(FromCharsTenMegabytes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -255,7 +336,18 @@ int main(int argc, char** argv) {
          {"RybColorsToRgbBatch/default/1024", "RybColorToRgbNaiveDouble"},
          {"RybColorsToRgbBatch/default/64", "RybColorToRgbNaiveDouble"},
          {"RybColorsToRgbBatch/x87_inexact_set/1024", "RybColorToRgbNaiveDouble"},
-         {"RybColorToRgbTwoDecimals", "RybColorToRgbNaiveDouble"},
+         {"RybColorToRgbGrid/3", "RybColorToRgbNaiveGrid/3"},
+         {"RybColorToRgbGrid/2", "RybColorToRgbNaiveGrid/2"},
+         {"RybColorToRgbGrid/1", "RybColorToRgbNaiveGrid/1"},
+         {"RybColorToRgbGrid/0", "RybColorToRgbNaiveGrid/0"},
+         {"RybColorsToRgbGrid/3", "RybColorToRgbNaiveGrid/3"},
+         {"RybColorsToRgbGrid/2", "RybColorToRgbNaiveGrid/2"},
+         {"RybColorsToRgbGrid/1", "RybColorToRgbNaiveGrid/1"},
+         {"RybColorsToRgbGrid/0", "RybColorToRgbNaiveGrid/0"},
          {"TextToFloatOrdinary/default", "FromCharsOrdinary"},
-         {"TextToFloatOrdinary/x87_inexact_set", "FromCharsOrdinary"}});
+         {"TextToFloatOrdinary/x87_inexact_set", "FromCharsOrdinary"}},
+        // Times, as multiples of from_chars' time on the same ten megabytes.
+        {{"TextToFloatTenMegabytes/0", "", "FromCharsTenMegabytes/0"},
+         {"TextToFloatTenMegabytes/1", "", "FromCharsTenMegabytes/1"},
+         {"TextToFloatTenMegabytes/2", "", "FromCharsTenMegabytes/2"}});
 }

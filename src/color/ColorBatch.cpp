@@ -1,6 +1,11 @@
 // The batch converter. With Highway (PIGMAVEL_HAVE_HIGHWAY) the fast run on doubles runs on as
 // many colours at once as the widest vector unit the processor has holds, chosen at run time;
 // without it, one colour after another. This file is compiled once per Highway target.
+//
+// Highway is used from its headers alone: the vector unit is chosen here (VectorUnits below),
+// not by Highway's run-time dispatch, which lives in its shared library. Loading that library,
+// whose start-up also calibrates a timer, cost a one-off run of the command line more than
+// the rest of the program's start-up; nothing here needs it.
 
 #include "color/ColorBatch.hpp"
 #include "color/ColorCubeSteps.hpp"
@@ -8,10 +13,28 @@
 #include "rtl/Errors.hpp"
 #include "rtl/FloatEnvironment.hpp"
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
+
+#if PIGMAVEL_HAVE_HIGHWAY && !defined(PIGMAVEL_COLOR_BATCH_TARGETS)
+#define PIGMAVEL_COLOR_BATCH_TARGETS
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// AVX-512, AVX2 and SSE4, each checked for with the compiler's __builtin_cpu_supports, and the
+// build's baseline. Their code is kept to the features checked: no F16C, PCLMUL or AES.
+#define PIGMAVEL_X86_VECTOR_UNITS 1
+#define HWY_DISABLED_TARGETS (HWY_SSSE3 | HWY_AVX3_DL)
+#define HWY_DISABLE_F16C
+#define HWY_DISABLE_PCLMUL_AES
+#else
+// Elsewhere the build's baseline alone (NEON on 64-bit ARM).
+#define PIGMAVEL_X86_VECTOR_UNITS 0
+#define HWY_COMPILE_ONLY_STATIC
+#endif
+#endif
 
 #if PIGMAVEL_HAVE_HIGHWAY
 #undef HWY_TARGET_INCLUDE
@@ -28,6 +51,9 @@ using V = hn::Vec<D>;
 using M = hn::Mask<D>;
 constexpr std::size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
 
+// How a blend of the lanes decides whether it is sure (LaneRunOn::Step).
+enum class Test { NearHalfway, Exact, NearHalfwayUnlessExact };
+
 // The fast run of the single call, lane by lane: the same operations on the same doubles in the
 // same order, each rounded alike (Highway's Mul and Add are separate instructions, so nothing is
 // fused), and the same colours found unsure. The test of each step is arranged for vectors, with
@@ -36,6 +62,7 @@ constexpr std::size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
 template <class Tag> class LaneRunOn {
     using V = hn::Vec<Tag>;
     using M = hn::Mask<Tag>;
+    using VU = hn::Vec<hn::RebindToUnsigned<Tag>>;
 
 public:
     HWY_INLINE LaneRunOn() : unsure_(hn::MaskFromVec(hn::Zero(d_))) {}
@@ -59,15 +86,68 @@ public:
     // Here a sum outside that range is measured as lying 2^-1074, the least positive double,
     // from its halfway point: within a margin exactly when the margin is not 0. The lanes reach
     // a NaN sum only from a NaN amount, or after a step already unsure (a float overflow).
-    HWY_INLINE V Blend(V weight, V a, V b) { return Step(hn::Mul(weight, hn::Sub(b, a)), a); }
+    HWY_INLINE V Blend(V weight, V a, V b) {
+        return Step<Test::NearHalfway, false>(weight, hn::Zero(du_), a, b);
+    }
 
     // The same with b - a given, for the corners of the table.
     HWY_INLINE V BlendDifference(V weight, V a, V difference) {
-        return Step(hn::Mul(weight, difference), a);
+        return Step<Test::NearHalfway, true>(weight, hn::Zero(du_), a, difference);
     }
 
-    HWY_INLINE V Step(V product, V a) {
+    // a + weight (b - a), or with kTableDifference a + weight * difference, where two floats of
+    // the table differ by the double `difference` exactly. `mask` is the weight's exactMask, for
+    // the exactness test of the single call's run on doubles (DoubleRun::Blend in ColorCube.cpp):
+    //  - Test::NearHalfway: the sum is unsure near a halfway point (above);
+    //  - Test::Exact: unsure unless the blend is shown exact, for an exact weight;
+    //  - Test::NearHalfwayUnlessExact: unsure near a halfway point unless shown exact.
+    // A blend shown exact is not tested for overflow: a float overflow leaves an infinity, which
+    // every later blend passes on through b - a as an infinity or a NaN, to the channel's value,
+    // which the byte test leaves to the steps.
+    template <Test kTest, bool kTableDifference>
+    HWY_INLINE V Step(V weight, VU mask, V a, V bOrDifference) {
+        VU inexact = hn::Zero(du_);
+        V difference = bOrDifference;
+        if constexpr (!kTableDifference) {
+            difference = hn::Sub(bOrDifference, a);
+            if constexpr (kTest != Test::NearHalfway) {
+                inexact = hn::BitCast(du_, DifferenceError(bOrDifference, a, difference));
+            }
+        }
+        const V product = hn::Mul(weight, difference);
         const V sum = hn::Add(product, a);
+        if constexpr (kTest == Test::NearHalfway) {
+            unsure_ = hn::Or(unsure_, NearHalfway(product, sum));
+        } else {
+            // Exact when no error bit is set, signs apart, and b - a has the mask's bits clear.
+            inexact = hn::Or(hn::Or(inexact, hn::BitCast(du_, SumError(product, a, sum))),
+                             hn::And(hn::BitCast(du_, difference), mask));
+            const M exact = hn::RebindMask(d_, hn::Eq(hn::ShiftLeft<1>(inexact), hn::Zero(du_)));
+            if constexpr (kTest == Test::Exact) {
+                unsure_ = hn::Or(unsure_, hn::Not(exact));
+            } else {
+                unsure_ = hn::Or(unsure_, hn::AndNot(exact, NearHalfway(product, sum)));
+            }
+        }
+        return ToFloat(sum);
+    }
+
+    // The error of sum = x + y, exactly: detail::SumError on every lane.
+    HWY_INLINE V SumError(V x, V y, V sum) const {
+        const V yPart = hn::Sub(sum, x);
+        const V xPart = hn::Sub(sum, yPart);
+        return hn::Add(hn::Sub(x, xPart), hn::Sub(y, yPart));
+    }
+
+    // The same for difference = x - y, as the sum x + (-y): the error negated y's way round,
+    // (x - xPart) - (y + yPart), zero exactly when SumError(x, -y, difference) is.
+    HWY_INLINE V DifferenceError(V x, V y, V difference) const {
+        const V yPart = hn::Sub(difference, x);
+        const V xPart = hn::Sub(difference, yPart);
+        return hn::Sub(hn::Sub(x, xPart), hn::Add(y, yPart));
+    }
+
+    HWY_INLINE M NearHalfway(V product, V sum) const {
         const V magnitude = hn::Abs(sum);
         const V margin = hn::Mul(hn::Set(d_, 0x1p-50), hn::Add(hn::Abs(product), magnitude));
         constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1;
@@ -82,8 +162,7 @@ public:
                                       hn::Set(du_, kHigh - kLow)));
         const V distance =
             hn::IfThenElse(normal, hn::Abs(hn::Sub(sum, halfway)), hn::Set(d_, 0x1p-1074));
-        unsure_ = hn::Or(unsure_, hn::Le(distance, margin));
-        return ToFloat(sum);
+        return hn::Le(distance, margin);
     }
 
     // The channel byte as a double: the low 8 bits of v * 255 rounded to an integer, ties to
@@ -223,39 +302,61 @@ constexpr BlueCorners MakeBlueCorners() {
 alignas(32) constexpr BlueCorners kBlueCorners = MakeBlueCorners();
 #endif
 
-// The fast run of one colour, its channels and corners side by side in four lanes: the twelve
-// interpolations along blue in three vectors (one per channel), the six along yellow in two,
-// the three along red in one, the lanes of each level gathered from the one before by taking
-// even and odd lanes. Each lane does what the single call does for its interpolation. Where the
-// processor has no four-lane vectors, the single call's own run on doubles.
-bool OneColor(double red, double yellow, double blue, TColor* color) {
 #if HWY_MAX_BYTES >= 32 && !HWY_HAVE_SCALABLE
+// How the fast run of one colour tests its blends: all near halfway points (for amounts none
+// of which is round), each stage by its weight (Test::Exact where the weight is exact, else
+// Test::NearHalfway), or all Test::NearHalfwayUnlessExact.
+enum class Tests { NearHalfway, ByWeight, NearHalfwayUnlessExact };
+
+template <Tests kTests> HWY_INLINE bool OneColorOn(float r, float y, float b, TColor* color) {
     using D4 = hn::FixedTag<double, 4>;
     using V4 = hn::Vec<D4>;
+    using VU4 = hn::Vec<hn::RebindToUnsigned<D4>>;
     const D4 d;
-    const float r = static_cast<float>(red);
-    const float y = static_cast<float>(yellow);
-    const float b = static_cast<float>(blue);
+    const hn::RebindToUnsigned<D4> du;
     // An infinite amount is the overflow error; a NaN one is unsure here already.
     bool unsure = !std::isfinite(r) || !std::isfinite(y) || !std::isfinite(b);
     const auto ease = [](float t) {
-        const double wide = t;
-        return (wide * wide) * (3.0 - 2.0 * wide);
+        if constexpr (kTests == Tests::NearHalfway) {
+            const double wide = t;
+            return EaseWeightOnDoubles{(wide * wide) * (3.0 - 2.0 * wide), ~std::uint64_t{0}};
+        } else {
+            return EaseWeightWithMask(t);
+        }
     };
+    const EaseWeightOnDoubles easeBlue = ease(b);
+    const EaseWeightOnDoubles easeYellow = ease(y);
+    const EaseWeightOnDoubles easeRed = ease(r);
     LaneRunOn<D4> run;
-    const V4 wb = hn::Set(d, ease(b));
-    const V4 wy = hn::Set(d, ease(y));
-    const V4 wr = hn::Set(d, ease(r));
+    // One stage's blend of a by `weight` towards b (or by `difference`, from the table).
+    const auto blend = [&run, du]<bool kTable>(const EaseWeightOnDoubles& weight, V4 a,
+                                               V4 bOrDifference) {
+        const V4 w = hn::Set(D4(), weight.value);
+        const VU4 mask = hn::Set(du, weight.exactMask);
+        if constexpr (kTests == Tests::NearHalfway) {
+            return run.template Step<Test::NearHalfway, kTable>(w, mask, a, bOrDifference);
+        } else if constexpr (kTests == Tests::NearHalfwayUnlessExact) {
+            return run.template Step<Test::NearHalfwayUnlessExact, kTable>(w, mask, a,
+                                                                           bOrDifference);
+        } else if (weight.exactMask != ~std::uint64_t{0}) {
+            return run.template Step<Test::Exact, kTable>(w, mask, a, bOrDifference);
+        } else {
+            return run.template Step<Test::NearHalfway, kTable>(w, mask, a, bOrDifference);
+        }
+    };
     V4 e[3];
     for (std::size_t channel = 0; channel < 3; ++channel) {
-        e[channel] = run.BlendDifference(wb, hn::Load(d, kBlueCorners.a[channel]),
-                                         hn::Load(d, kBlueCorners.difference[channel]));
+        e[channel] = blend.template operator()<true>(easeBlue, hn::Load(d, kBlueCorners.a[channel]),
+                                                     hn::Load(d, kBlueCorners.difference[channel]));
     }
     // Lanes (f0, f1) of red and green, then of blue twice.
-    const V4 f01 = run.Blend(wy, hn::ConcatEven(d, e[1], e[0]), hn::ConcatOdd(d, e[1], e[0]));
-    const V4 f2 = run.Blend(wy, hn::ConcatEven(d, e[2], e[2]), hn::ConcatOdd(d, e[2], e[2]));
+    const V4 f01 = blend.template operator()<false>(easeYellow, hn::ConcatEven(d, e[1], e[0]),
+                                                    hn::ConcatOdd(d, e[1], e[0]));
+    const V4 f2 = blend.template operator()<false>(easeYellow, hn::ConcatEven(d, e[2], e[2]),
+                                                   hn::ConcatOdd(d, e[2], e[2]));
     // Lanes v of red, green, blue, blue.
-    const V4 v = run.Blend(wr, hn::ConcatEven(d, f2, f01), hn::ConcatOdd(d, f2, f01));
+    const V4 v = blend.template operator()<false>(easeRed, hn::ConcatEven(d, f2, f01),
+                                                  hn::ConcatOdd(d, f2, f01));
     // The bytes, with a shorter chain than the batch's: a product below 2^31 - 1 in magnitude
     // rounds (ties to even) to an int32 whose low 8 bits are the byte; a larger one, or a NaN,
     // is left to the steps, which find the same byte or the error (more than the single call's
@@ -274,6 +375,31 @@ bool OneColor(double red, double yellow, double blue, TColor* color) {
     };
     *color = byte(0) | byte(1) << 8 | byte(2) << 16;
     return true;
+}
+#endif
+
+// The fast run of one colour, its channels and corners side by side in four lanes: the twelve
+// interpolations along blue in three vectors (one per channel), the six along yellow in two,
+// the three along red in one, the lanes of each level gathered from the one before by taking
+// even and odd lanes. Each lane does what the single call does for its interpolation, with the
+// exactness test where an amount is round. Where the processor has no four-lane vectors, the
+// single call's own run on doubles.
+bool OneColor(double red, double yellow, double blue, TColor* color) {
+#if HWY_MAX_BYTES >= 32 && !HWY_HAVE_SCALABLE
+    const float r = static_cast<float>(red);
+    const float y = static_cast<float>(yellow);
+    const float b = static_cast<float>(blue);
+    if (!AnyRoundAmount(r, y, b)) {
+        return OneColorOn<Tests::NearHalfway>(r, y, b, color);
+    }
+    // Where only some amounts are round, every blend is tested both ways: choosing each stage's
+    // test by its weight would branch either way at random on typed amounts.
+    const auto low = [](float t) { return std::bit_cast<std::uint32_t>(t) & 0xFFu; };
+    if ((low(r) | low(y) | low(b)) != 0) {
+        return OneColorOn<Tests::NearHalfwayUnlessExact>(r, y, b, color);
+    }
+    return OneColorOn<Tests::ByWeight>(r, y, b, color) ||
+           OneColorOn<Tests::NearHalfwayUnlessExact>(r, y, b, color);
 #else
     return FastRybColorToRgb(red, yellow, blue, *color);
 #endif
@@ -286,40 +412,125 @@ HWY_AFTER_NAMESPACE();
 #if !PIGMAVEL_HAVE_HIGHWAY || HWY_ONCE
 namespace pigmavel {
 namespace detail {
-#if PIGMAVEL_HAVE_HIGHWAY
-HWY_EXPORT(FastColors);
-HWY_EXPORT(OneColor);
-#endif
-
 namespace {
 
-// The fast run over the batch: each colour's error None, or kUnsure. Returns 0 when no colour
-// is unsure.
-std::size_t FastRun(std::span<const RybAmounts> amounts, std::span<TColor> colors,
-                    std::span<ColorError> errors) {
-#if PIGMAVEL_HAVE_HIGHWAY
-    return HWY_DYNAMIC_DISPATCH(FastColors)(amounts.data(), amounts.size(), colors.data(),
-                                            errors.data());
-#else
+// One vector unit: whether the processor has it, and the fast runs compiled for it.
+struct VectorUnit {
+    const char* name;
+    bool (*available)();
+    std::size_t (*fastColors)(const RybAmounts* amounts, std::size_t count, TColor* colors,
+                              ColorError* errors);
+    bool (*oneColor)(double red, double yellow, double blue, TColor* color);
+};
+
+#if PIGMAVEL_X86_VECTOR_UNITS
+// Every feature named in Highway's target string for the unit, less those left out above.
+// (__builtin_cpu_supports also asks whether the system saves the unit's registers.)
+bool HasSse4() {
+    return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1") &&
+           __builtin_cpu_supports("sse4.2");
+}
+bool HasAvx2() {
+    return HasSse4() && __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("fma");
+}
+bool HasAvx3() {
+    return HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw");
+}
+#endif
+
+bool Always() { return true; }
+
+#if !PIGMAVEL_HAVE_HIGHWAY
+// One colour after another, with the single call's own run on doubles.
+std::size_t OneAfterAnother(const RybAmounts* amounts, std::size_t count, TColor* colors,
+                            ColorError* errors) {
     std::size_t unsure = 0;
-    for (std::size_t i = 0; i < amounts.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const bool sure =
             FastRybColorToRgb(amounts[i].red, amounts[i].yellow, amounts[i].blue, colors[i]);
         errors[i] = sure ? ColorError::None : kUnsure;
         unsure += !sure;
     }
     return unsure;
+}
+
+bool OnDoubles(double red, double yellow, double blue, TColor* color) {
+    return FastRybColorToRgb(red, yellow, blue, *color);
+}
 #endif
+
+// Best first; the last one runs on every processor the build runs on.
+constexpr VectorUnit kVectorUnits[] = {
+#if PIGMAVEL_HAVE_HIGHWAY
+#if PIGMAVEL_X86_VECTOR_UNITS && (HWY_TARGETS & HWY_AVX3)
+    {"AVX3", &HasAvx3, &N_AVX3::FastColors, &N_AVX3::OneColor},
+#endif
+#if PIGMAVEL_X86_VECTOR_UNITS && (HWY_TARGETS & HWY_AVX2)
+    {"AVX2", &HasAvx2, &N_AVX2::FastColors, &N_AVX2::OneColor},
+#endif
+#if PIGMAVEL_X86_VECTOR_UNITS && (HWY_TARGETS & HWY_SSE4)
+    {"SSE4", &HasSse4, &N_SSE4::FastColors, &N_SSE4::OneColor},
+#endif
+    {"baseline", &Always, &HWY_STATIC_DISPATCH(FastColors), &HWY_STATIC_DISPATCH(OneColor)},
+#else
+    {"none", &Always, &OneAfterAnother, &OnDoubles},
+#endif
+};
+
+// The units this processor has, in order, and the one in use (the first unless a test chose).
+struct Units {
+    const VectorUnit* list[std::size(kVectorUnits)] = {};
+    std::size_t count = 0;
+};
+
+const Units& AvailableUnits() {
+    static const Units units = [] {
+        Units found;
+        for (const VectorUnit& unit : kVectorUnits) {
+            if (unit.available()) {
+                found.list[found.count++] = &unit;
+            }
+        }
+        return found;
+    }();
+    return units;
+}
+
+std::atomic<const VectorUnit*> chosenUnit{nullptr};
+
+const VectorUnit& Chosen() {
+    const VectorUnit* unit = chosenUnit.load(std::memory_order_relaxed);
+    if (unit == nullptr) {
+        unit = AvailableUnits().list[0];
+        chosenUnit.store(unit, std::memory_order_relaxed);
+    }
+    return *unit;
+}
+
+// The fast run over the batch: each colour's error None, or kUnsure. Returns 0 when no colour
+// is unsure.
+std::size_t FastRun(std::span<const RybAmounts> amounts, std::span<TColor> colors,
+                    std::span<ColorError> errors) {
+    return Chosen().fastColors(amounts.data(), amounts.size(), colors.data(), errors.data());
 }
 
 } // namespace
 
 bool FastRybColorToRgbLanes(double red, double yellow, double blue, TColor& color) noexcept {
-#if PIGMAVEL_HAVE_HIGHWAY
-    return HWY_DYNAMIC_DISPATCH(OneColor)(red, yellow, blue, &color);
-#else
-    return FastRybColorToRgb(red, yellow, blue, color);
-#endif
+    return Chosen().oneColor(red, yellow, blue, &color);
+}
+
+std::size_t VectorUnitCount() noexcept { return AvailableUnits().count; }
+
+const char* VectorUnitName(std::size_t index) noexcept {
+    return AvailableUnits().list[index]->name;
+}
+
+void UseVectorUnit(std::size_t index) noexcept {
+    chosenUnit.store(AvailableUnits().list[index], std::memory_order_relaxed);
 }
 
 } // namespace detail
@@ -334,6 +545,12 @@ std::size_t RybColorsToRgb(std::span<const RybAmounts> amounts, std::span<TColor
     if (detail::FastRun(amounts, colors, errors) != 0) {
         for (std::size_t i = 0; i < amounts.size(); ++i) {
             if (errors[i] != detail::kUnsure) {
+                continue;
+            }
+            errors[i] = ColorError::None;
+            // The single call's run first: it shows round amounts' blends exact.
+            if (detail::FastRybColorToRgbLanes(amounts[i].red, amounts[i].yellow, amounts[i].blue,
+                                               colors[i])) {
                 continue;
             }
             errors[i] = detail::RybColorToRgbStepByStep(amounts[i].red, amounts[i].yellow,

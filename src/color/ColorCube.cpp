@@ -14,7 +14,10 @@
 namespace pigmavel {
 namespace {
 
+using detail::EaseWeightOnDoubles;
 using detail::kCorner;
+using detail::kDoublesRoundOnce;
+using detail::SumError;
 
 // Every step inside one interpolation carries a 64-bit significand, as on the x87 unit, and
 // the sum is rounded once to float. The same steps on doubles (53 bits) give the same float
@@ -35,12 +38,6 @@ float ToSingle(float single) {
         throw EOverflow();
     }
     return single;
-}
-
-// The ease weight t^2 (3 - 2t), formed as (t*t) * (3 - 2*t).
-double EaseWeight(float t) {
-    const double wide = t;
-    return (wide * wide) * (3.0 - 2.0 * wide);
 }
 
 Extended EaseWeightExtended(float t) {
@@ -133,8 +130,9 @@ TColor RybColorToRgbStepByStep(double red, double yellow, double blue) {
 namespace {
 
 // The fast run on doubles. Each step records in `unsure` whether its result might differ from
-// the extended one or be an error; nothing branches on the data.
-class DoubleRun {
+// the extended one or be an error; nothing branches on the data. With kExact, each blend is
+// also tested for exactness.
+template <bool kExact> class DoubleRun {
 public:
     // Narrows an amount; an amount beyond the float range is unsure (it is an error).
     float Narrow(double amount) {
@@ -153,17 +151,32 @@ public:
     // unsure, but for an exact zero (a zero product added to a zero); 2^128 - 2^103, halfway
     // from the largest float to 2^128, is where rounding overflows, so from there on the step
     // is an error. A NaN sum is unsure too: it fails every comparison.
-    float Blend(double weight, float a, float b) {
-        const double product = weight * (double{b} - double{a});
+    //
+    // A blend shown exact is sure however near its sum lies to a halfway point or to zero, where
+    // round amounts put it. Proof: with the weight, b - a and the sum exact (two-sums of error 0)
+    // and the product too (the odd factors of weight and b - a fit in 53 bits: b - a has the
+    // weight's mask clear; products lie from 2^-470 to 2^520), the 64-bit steps, the same
+    // operations on the same numbers, are exact as well; both reach the same sum and round it
+    // alike.
+    float Blend(EaseWeightOnDoubles weight, float a, float b) {
+        const double difference = double{b} - double{a};
+        const double product = weight.value * difference;
         const double sum = product + double{a};
         const double magnitude = std::fabs(sum);
+        bool exact = false;
+        if constexpr (kExact) {
+            exact = kDoublesRoundOnce && SumError(b, -double{a}, difference) == 0.0 &&
+                    (std::bit_cast<std::uint64_t>(difference) & weight.exactMask) == 0 &&
+                    SumError(product, a, sum) == 0.0 &&
+                    magnitude < 0x1.ffffffp127; // not an overflow
+        }
         const double margin = 0x1p-50 * (std::fabs(product) + magnitude);
         constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1;
         const double halfway = std::bit_cast<double>(
             (std::bit_cast<std::uint64_t>(sum) & ~kBelowFloat) | (std::uint64_t{1} << 28));
         const bool normal = magnitude >= 0x1p-126 && magnitude < 0x1.ffffffp127;
         const bool nearHalfway = std::fabs(sum - halfway) <= margin;
-        unsure_ |= normal ? nearHalfway : margin != 0; // a zero margin: 0 + 0, exact
+        unsure_ |= (normal ? nearHalfway : margin != 0) && !exact; // a zero margin: 0 + 0
         return static_cast<float>(sum);
     }
 
@@ -187,8 +200,8 @@ float CubicInterpolate(float t, float a, float b) {
     detail::Pin(t);
     detail::Pin(a);
     detail::Pin(b);
-    DoubleRun run;
-    float result = run.Blend(EaseWeight(t), a, b);
+    DoubleRun<true> run;
+    float result = run.Blend(detail::EaseWeightWithMask(t), a, b);
     if (run.Unsure()) {
         result = ToSingle(BlendExtended(EaseWeightExtended(t), a, b));
     }
@@ -196,14 +209,24 @@ float CubicInterpolate(float t, float a, float b) {
     return result;
 }
 
-bool detail::FastRybColorToRgb(double red, double yellow, double blue, TColor& color) noexcept {
-    DoubleRun run;
+namespace {
+
+template <bool kExact> bool FastColorOn(double red, double yellow, double blue, TColor& color) {
+    DoubleRun<kExact> run;
     const float r = run.Narrow(red);
     const float y = run.Narrow(yellow);
     const float b = run.Narrow(blue);
-    const double wb = EaseWeight(b);
-    const double wy = EaseWeight(y);
-    const double wr = EaseWeight(r);
+    const auto ease = [](float t) {
+        if constexpr (kExact) {
+            return detail::EaseWeightWithMask(t);
+        } else {
+            const double wide = t;
+            return EaseWeightOnDoubles{(wide * wide) * (3.0 - 2.0 * wide), ~std::uint64_t{0}};
+        }
+    };
+    const EaseWeightOnDoubles wb = ease(b);
+    const EaseWeightOnDoubles wy = ease(y);
+    const EaseWeightOnDoubles wr = ease(r);
     // The three channels side by side, one axis at a time, so that the processor overlaps them.
     float e[3][4];
     for (std::size_t channel = 0; channel < 3; ++channel) {
@@ -223,6 +246,15 @@ bool detail::FastRybColorToRgb(double red, double yellow, double blue, TColor& c
     }
     color = MakeColor(bytes[0], bytes[1], bytes[2]);
     return !run.Unsure();
+}
+
+} // namespace
+
+bool detail::FastRybColorToRgb(double red, double yellow, double blue, TColor& color) noexcept {
+    return AnyRoundAmount(static_cast<float>(red), static_cast<float>(yellow),
+                          static_cast<float>(blue))
+               ? FastColorOn<true>(red, yellow, blue, color)
+               : FastColorOn<false>(red, yellow, blue, color);
 }
 
 ColorError RybColorToRgb(double red, double yellow, double blue, TColor& color) noexcept {

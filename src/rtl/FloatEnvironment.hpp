@@ -130,13 +130,10 @@ public:
         }
     }
 
-    ~DoubleFloatEnvironment() {
-        std::uint32_t mxcsr = 0;
-        __asm__ volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
-        if (mxcsr != callerMxcsr_) {
-            __asm__ volatile("ldmxcsr %0" : : "m"(callerMxcsr_) : "memory");
-        }
-    }
+    // The caller's MXCSR is loaded back whether or not the code changed it: whether it raised
+    // a flag depends on the numbers (an exact computation raises none), and a branch on that
+    // goes either way at random on round amounts, which costs more than the load.
+    ~DoubleFloatEnvironment() { __asm__ volatile("ldmxcsr %0" : : "m"(callerMxcsr_) : "memory"); }
 
     DoubleFloatEnvironment(const DoubleFloatEnvironment&) = delete;
     DoubleFloatEnvironment& operator=(const DoubleFloatEnvironment&) = delete;

@@ -38,29 +38,64 @@ struct Scanned {
 constexpr std::int64_t kExactDigits = 19; // 10^19 - 1 < 2^64
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 
+// Long runs are passed over eight bytes at a time, with fast_float's loads and digit test
+// (read as one 64-bit integer, in the same byte order on every machine); the last few bytes one
+// at a time.
+std::size_t SkipRepeated(std::string_view text, std::size_t i, char c) {
+    const std::uint64_t eight = 0x0101010101010101u * static_cast<unsigned char>(c);
+    while (text.size() - i >= 8 && fast_float::read_u64(text.data() + i) == eight) {
+        i += 8;
+    }
+    while (i < text.size() && text[i] == c) {
+        ++i;
+    }
+    return i;
+}
+
+std::size_t SkipDigits(std::string_view text, std::size_t i) {
+    while (text.size() - i >= 8 && fast_float::is_made_of_eight_digits_fast(text.data() + i)) {
+        i += 8;
+    }
+    while (i < text.size() && IsDigit(text[i])) {
+        ++i;
+    }
+    return i;
+}
+
 // Reads `text` by the grammar; false when it does not match. The significant digits are
-// gathered on the way, so a typed amount is read once.
+// gathered on the way, so a typed amount is read once. A mantissa of more significant digits
+// than the extended limit has makes the text invalid whatever follows, so the scan says so as
+// soon as it has counted them, without reading the rest.
 bool Scan(std::string_view text, Scanned& out) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     std::int64_t shift = 0; // significant digits before the separator, less the zeros after it
+    bool overLimit = false;
     const auto takeDigits = [&](bool afterSeparator) {
         const std::size_t begin = i;
         if (out.count == 0) { // zeros before the first significant digit only move the point
-            while (i < n && text[i] == '0') {
-                ++i;
-            }
+            i = SkipRepeated(text, i, '0');
             if (afterSeparator) {
                 shift -= static_cast<std::int64_t>(i - begin);
             }
         }
         const std::size_t significant = i;
-        for (std::int64_t room = kExactDigits - out.count; room > 0 && i < n && IsDigit(text[i]);
-             --room, ++i) {
+        std::int64_t room = kExactDigits - out.count;
+        for (; room >= 8 && n - i >= 8 && fast_float::is_made_of_eight_digits_fast(text.data() + i);
+             room -= 8, i += 8) {
+            out.leading = out.leading * 100'000'000 +
+                          fast_float::parse_eight_digits_unrolled(text.data() + i);
+        }
+        for (; room > 0 && i < n && IsDigit(text[i]); --room, ++i) {
             out.leading = out.leading * 10 + static_cast<std::uint64_t>(text[i] - '0');
         }
-        while (i < n && IsDigit(text[i])) {
-            ++i;
+        // Past the limit's number of digits the text is invalid: read no further.
+        // (The count so far is within the limit, so `limit` is at least 1, and the loops above
+        // took fewer digits than that.)
+        const auto limit = static_cast<std::size_t>(detail::kExtendedLimitDigits - out.count) + 1;
+        i = SkipDigits(text.substr(0, significant + std::min(limit, n - significant)), i);
+        if (i - significant == limit) {
+            overLimit = true;
         }
         out.count += static_cast<std::int64_t>(i - significant);
         if (!afterSeparator) {
@@ -69,21 +104,22 @@ bool Scan(std::string_view text, Scanned& out) {
         return text.substr(begin, i - begin);
     };
 
-    while (i < n && text[i] == ' ') {
-        ++i;
-    }
+    i = SkipRepeated(text, i, ' ');
     if (i < n && (text[i] == '+' || text[i] == '-')) {
         out.negative = text[i] == '-';
         ++i;
     }
     out.whole = takeDigits(false);
+    if (overLimit) {
+        return false;
+    }
     bool separator = false;
     if (i < n && text[i] == DecimalSeparator) {
         separator = true;
         ++i;
         out.fraction = takeDigits(true);
     }
-    if (out.whole.empty() && !separator) {
+    if (overLimit || (out.whole.empty() && !separator)) {
         return false;
     }
     if (i < n && (text[i] == 'E' || text[i] == 'e')) {
@@ -93,6 +129,7 @@ bool Scan(std::string_view text, Scanned& out) {
             negativeExponent = text[i] == '-';
             ++i;
         }
+        i = SkipRepeated(text, i, '0'); // leading zeros leave the exponent 0
         // Reading stops once the exponent reaches 500, so it never exceeds 4999.
         while (i < n && IsDigit(text[i]) && out.exponent < 500) {
             out.exponent = out.exponent * 10 + (text[i] - '0');
@@ -102,9 +139,7 @@ bool Scan(std::string_view text, Scanned& out) {
             out.exponent = -out.exponent;
         }
     }
-    while (i < n && text[i] == ' ') {
-        ++i;
-    }
+    i = SkipRepeated(text, i, ' ');
     out.valuePoint = out.exponent + shift;
     return i == n;
 }
@@ -143,27 +178,38 @@ bool IntegerDouble(std::uint64_t w, std::int64_t q, bool negative, std::uint64_t
 // else ("0.125", "-3."), in one pass; false for any other text, which the full scan reads. A
 // space is never taken for the separator here: the scan skips leading spaces first.
 bool PlainAmount(std::string_view text, std::uint64_t& bits, bool& overflow) {
-    std::size_t i = 0;
     const std::size_t n = text.size();
-    const bool negative = n > 0 && text[0] == '-';
-    if (n > 0 && (text[0] == '-' || text[0] == '+')) {
-        ++i;
+    if (n > static_cast<std::size_t>(kExactDigits) + 2) { // a sign, 19 digits, the separator
+        return false;
     }
+    const char* p = text.data();
+    const char* const end = p + n;
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) {
+        ++p;
+    }
+    // The digits before the separator, then those after it, each run in a loop of its own.
     std::uint64_t w = 0;
-    std::int64_t digits = 0;
-    std::int64_t fraction = -1; // digits after the separator; -1 before it
-    for (; i < n; ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            w = w * 10 + static_cast<std::uint64_t>(c - '0');
-            ++digits;
-            fraction += fraction >= 0;
-        } else if (c == DecimalSeparator && c != ' ' && fraction < 0) {
-            fraction = 0;
-        } else {
+    const char* const whole = p;
+    for (; p != end && IsDigit(*p); ++p) {
+        w = w * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    std::int64_t fraction = 0;
+    const bool separator = p != end;
+    if (separator) {
+        if (*p != DecimalSeparator || *p == ' ') {
             return false;
         }
+        const char* const first = ++p;
+        for (; p != end && IsDigit(*p); ++p) {
+            w = w * 10 + static_cast<std::uint64_t>(*p - '0');
+        }
+        if (p != end) {
+            return false;
+        }
+        fraction = p - first;
     }
+    const std::int64_t digits = (p - whole) - std::int64_t{separator};
     if (digits == 0 || digits > kExactDigits) {
         return false;
     }
@@ -171,7 +217,7 @@ bool PlainAmount(std::string_view text, std::uint64_t& bits, bool& overflow) {
         bits = negative ? kSignBit : 0;
         return true;
     }
-    return IntegerDouble(w, fraction < 0 ? 0 : -fraction, negative, bits, overflow);
+    return IntegerDouble(w, -fraction, negative, bits, overflow);
 }
 
 } // namespace

@@ -5,15 +5,13 @@
 
 #include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
+#include "color/ColorCubeSteps.hpp"
 #include "color/CubeCorners.hpp"
 #include "rtl/Errors.hpp"
 
 #include <gtest/gtest.h>
 
-#if PIGMAVEL_HAVE_HIGHWAY
-#include <hwy/targets.h>
-#endif
-
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -53,11 +51,27 @@ std::string Describe(double r, double y, double b) {
     return buffer;
 }
 
+// A round amount: k / 2^n with k of up to 12 bits and n up to 30, so that its ease weight and
+// often whole blends are exact and sums land exactly on halfway points and zeros; mostly in
+// and near the cube, sometimes far beyond it (where the blends overflow) or tiny.
+double DrawRound(std::mt19937_64& rng) {
+    const double sign = rng() % 4 == 0 ? -1.0 : 1.0;
+    const auto numerator = static_cast<double>(rng() % 4097);
+    switch (rng() % 8) {
+    case 0:
+        return sign * std::ldexp(numerator, -static_cast<int>(rng() % 31) - 100); // tiny
+    case 1:
+        return sign * std::ldexp(numerator, static_cast<int>(rng() % 60)); // far out
+    default:
+        return sign * std::ldexp(numerator, -static_cast<int>(rng() % 13));
+    }
+}
+
 // Draws amounts from several ranges: the cube, its eased neighbourhood, where the bytes wrap,
-// where the errors start, and raw bit patterns (NaNs, infinities, subnormals).
+// where the errors start, raw bit patterns (NaNs, infinities, subnormals) and round amounts.
 double Draw(std::mt19937_64& rng) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    switch (rng() % 6) {
+    switch (rng() % 8) {
     case 0:
         return unit(rng);
     case 1:
@@ -68,6 +82,10 @@ double Draw(std::mt19937_64& rng) {
         return (rng() % 2 ? -1.0 : 1.0) * std::pow(10.0, -50.0 + 64.0 * unit(rng));
     case 4:
         return std::round(unit(rng) * 1000.0) / 1000.0; // typed with three decimals
+    case 5:
+        return DrawRound(rng);
+    case 6:
+        return static_cast<double>(static_cast<int>(rng() % 31) - 10) / 10.0; // one decimal
     default:
         return std::bit_cast<double>(rng());
     }
@@ -193,14 +211,159 @@ TEST(ColorCubeDifferential, StepByStepMatchesReference) {
 }
 
 TEST(ColorCubeDifferential, TwoDecimalGridOfTheCubeMatchesReference) {
-    // Every amount a user types with two decimals, over the whole cube: 101^3 colours.
-    for (int r = 0; r <= 100; ++r) {
-        for (int y = 0; y <= 100; ++y) {
-            for (int b = 0; b <= 100; ++b) {
-                const double red = r / 100.0, yellow = y / 100.0, blue = b / 100.0;
-                ASSERT_EQ(Model(red, yellow, blue), Reference(red, yellow, blue))
-                    << Describe(red, yellow, blue);
+    // Every amount a user types with two decimals, over the whole cube: 101^3 colours, one call
+    // each and, a plane of blue at a time, in batches.
+    std::vector<RybAmounts> plane(101 * 101);
+    std::vector<TColor> colors(plane.size());
+    std::vector<ColorError> errors(plane.size());
+    for (int b = 0; b <= 100; ++b) {
+        for (int r = 0; r <= 100; ++r) {
+            for (int y = 0; y <= 100; ++y) {
+                plane[static_cast<std::size_t>(r * 101 + y)] = {r / 100.0, y / 100.0, b / 100.0};
             }
+        }
+        ASSERT_EQ(RybColorsToRgb(plane, colors, errors), 0u);
+        for (std::size_t i = 0; i < plane.size(); ++i) {
+            const auto [red, yellow, blue] = plane[i];
+            const Result expected = Reference(red, yellow, blue);
+            ASSERT_EQ(Model(red, yellow, blue), expected) << Describe(red, yellow, blue);
+            ASSERT_EQ(colors[i], expected.color) << "batch, " << Describe(red, yellow, blue);
+        }
+    }
+}
+
+// Round amounts (halves, quarters, eighths, in and far beyond the cube, tiny ones, and typed
+// decimals), where blends are often exact and the fast run decides them by showing so: one call
+// each and in batches, against the reference. Each colour mixes round amounts with others.
+TEST(ColorCubeDifferential, RoundAmountsMatchReference) {
+    std::mt19937_64 rng(2026);
+    std::uniform_int_distribution<int> digits(0, 2);
+    const auto draw = [&] {
+        switch (rng() % 4) {
+        case 0:
+        case 1:
+            return DrawRound(rng);
+        case 2: { // typed with 0 to 2 decimals, -1 to 2
+            const double scale = std::pow(10.0, digits(rng));
+            return static_cast<double>(
+                       static_cast<int>(rng() % static_cast<unsigned>(3 * scale + 1)) - scale) /
+                   scale;
+        }
+        default:
+            return Draw(rng);
+        }
+    };
+    std::vector<RybAmounts> amounts(1000);
+    std::vector<TColor> colors(amounts.size());
+    std::vector<ColorError> errors(amounts.size());
+    int mismatches = 0;
+    const long rounds = std::max(DifferentialCount() / 1000, 1L);
+    for (long round = 0; round < rounds && mismatches < 10; ++round) {
+        for (auto& a : amounts) {
+            a = {draw(), draw(), draw()};
+        }
+        RybColorsToRgb(amounts, colors, errors);
+        for (std::size_t i = 0; i < amounts.size(); ++i) {
+            const auto [r, y, b] = amounts[i];
+            const Result expected = Reference(r, y, b);
+            const Result batch{errors[i] == ColorError::None       ? Outcome::Color
+                               : errors[i] == ColorError::Overflow ? Outcome::Overflow
+                                                                   : Outcome::InvalidOp,
+                               colors[i]};
+            if (const Result got = Model(r, y, b); !(got == expected) || !(batch == expected)) {
+                ++mismatches;
+                ADD_FAILURE() << Describe(r, y, b) << ": single call outcome "
+                              << static_cast<int>(got.outcome) << " color 0x" << std::hex
+                              << got.color << ", batch outcome " << static_cast<int>(batch.outcome)
+                              << " color 0x" << batch.color << ", reference outcome "
+                              << static_cast<int>(expected.outcome) << " color 0x"
+                              << expected.color;
+            }
+        }
+    }
+}
+
+// Exact weights (t of 11 to 15 bits) whose product with b has more than 53 bits and rounds, on
+// doubles, exactly onto a point halfway between two floats: the 64-bit product lies just off it,
+// so the float goes the other way. Found by search; the exactness test must not pass them.
+TEST(ColorCubeDifferential, ProductsRoundingOntoHalfwayPointsAreNotTakenForExact) {
+    struct Case {
+        float t, b;
+    };
+    for (const Case c : {Case{0x1.8dep-1f, 0x1.c6cafp+0f}, Case{0x1.ed18p-1f, 0x1.570d5p+0f},
+                         Case{0x1.6ae8p-1f, 0x1.412abcp+0f}, Case{0x1.7e1p-1f, 0x1.0c10acp+0f}}) {
+        // Stored, so that a build carrying doubles wider (on the x87 unit) rounds them too.
+        const volatile double weight = (double{c.t} * c.t) * (3.0 - 2.0 * c.t);
+        const volatile double product = weight * c.b;
+        const float onDoubles = static_cast<float>(product);
+        const float expected = ReferenceStep(c.t, 0.0f, c.b);
+        ASSERT_NE(onDoubles, expected) << std::hexfloat << c.t; // the case is what it claims
+        EXPECT_EQ(CubicInterpolate(c.t, 0.0f, c.b), expected) << std::hexfloat << c.t;
+    }
+}
+
+// Typed amounts with 0 to 2 decimals leave nothing to the 64-bit steps: the fast run shows
+// every blend near a halfway point or zero exact, on each vector unit. (The answers themselves
+// are checked above; this keeps such colours on the fast run.)
+TEST(ColorCubeDifferential, FastRunDecidesEveryColourOfTypedGrids) {
+    if (!detail::kDoublesRoundOnce) {
+        GTEST_SKIP() << "doubles are carried wider here (x87): no blend is shown exact";
+    }
+    std::mt19937_64 rng(101);
+    for (std::size_t unit = 0; unit < detail::VectorUnitCount(); ++unit) {
+        SCOPED_TRACE(detail::VectorUnitName(unit));
+        detail::UseVectorUnit(unit);
+        const auto expectDecided = [](double r, double y, double b) {
+            TColor color = 0;
+            EXPECT_TRUE(detail::FastRybColorToRgbLanes(r, y, b, color)) << Describe(r, y, b);
+        };
+        for (int r = 0; r <= 10; ++r) { // every colour with one decimal, so 0, 0.5 and 1 too
+            for (int y = 0; y <= 10; ++y) {
+                for (int b = 0; b <= 10; ++b) {
+                    expectDecided(r / 10.0, y / 10.0, b / 10.0);
+                }
+            }
+        }
+        for (int i = 0; i < 20'000; ++i) { // two decimals, drawn
+            const auto draw = [&rng] { return static_cast<double>(rng() % 101) / 100.0; };
+            expectDecided(draw(), draw(), draw());
+        }
+    }
+    detail::UseVectorUnit(0);
+}
+
+// One interpolation on round weights and round or random floats, against the reference step.
+TEST(ColorCubeDifferential, CubicInterpolateOnRoundAmountsMatchesReference) {
+    std::mt19937_64 rng(1512);
+    std::uniform_real_distribution<float> wide(-4.0f, 4.0f);
+    int mismatches = 0;
+    for (long i = 0; i < DifferentialCount() / 4 && mismatches < 10; ++i) {
+        const auto t = static_cast<float>(DrawRound(rng));
+        const float a = rng() % 2 ? static_cast<float>(DrawRound(rng)) : wide(rng);
+        const float b = rng() % 2 ? static_cast<float>(DrawRound(rng)) : wide(rng);
+        if (!std::isfinite(t) || !std::isfinite(a) || !std::isfinite(b)) {
+            continue;
+        }
+        bool expectedOverflow = false;
+        float expected = 0;
+        try {
+            expected = ReferenceStep(t, a, b);
+        } catch (const test::ReferenceError&) {
+            expectedOverflow = true;
+        }
+        bool overflow = false;
+        float got = 0;
+        try {
+            got = CubicInterpolate(t, a, b);
+        } catch (const EOverflow&) {
+            overflow = true;
+        }
+        if (overflow != expectedOverflow ||
+            std::bit_cast<std::uint32_t>(got) != std::bit_cast<std::uint32_t>(expected)) {
+            ++mismatches;
+            ADD_FAILURE() << std::hexfloat << "t " << t << ", a " << a << ", b " << b << ": " << got
+                          << (overflow ? " (overflow)" : "") << ", reference " << expected
+                          << (expectedOverflow ? " (overflow)" : "");
         }
     }
 }
@@ -272,18 +435,16 @@ TEST(ColorCubeDifferential, BatchAndSingleCallMatchTheSteps) {
     ExpectBatchAndSingleCallMatchTheSteps(20'000);
 }
 
-#if PIGMAVEL_HAVE_HIGHWAY
 // The same on every vector unit this processor has and the build compiled for, down to the
-// portable one, not only on the widest that the batch and the single call pick by themselves.
+// one without vectors, not only on the best, which the batch and the single call pick.
 TEST(ColorCubeDifferential, BatchAndSingleCallMatchTheStepsOnEveryVectorUnit) {
-    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
-        SCOPED_TRACE(hwy::TargetName(target));
-        hwy::SetSupportedTargetsForTest(target);
+    for (std::size_t unit = 0; unit < detail::VectorUnitCount(); ++unit) {
+        SCOPED_TRACE(detail::VectorUnitName(unit));
+        detail::UseVectorUnit(unit);
         ExpectBatchAndSingleCallMatchTheSteps(3'000);
     }
-    hwy::SetSupportedTargetsForTest(0);
+    detail::UseVectorUnit(0);
 }
-#endif
 
 TEST(ColorCubeDifferential, BatchOfMismatchedLengthsIsRefusedUntouched) {
     std::vector<RybAmounts> amounts(4, RybAmounts{0.5, 0.5, 0.5});

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cstdint>
@@ -300,6 +301,53 @@ TEST_F(NumberText, OverflowWithoutExceptions) {
         EXPECT_EQ(TextToFloat(text, value), TextError::Overflow) << text;
         ExpectSameDouble(value, 1.5);
     }
+}
+
+// Runs are read eight bytes at a time with the last few one by one: every length around a
+// multiple of eight, for zeros before the point, zeros after it, significant digits across the
+// 19 read as an integer, and zeros in the exponent. Each value is checked against from_chars.
+TEST_F(NumberText, RunsOfEveryLengthAroundEightByteSteps) {
+    const auto expectAsFromChars = [](const std::string& text) {
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        SCOPED_TRACE(text);
+        ExpectSameDouble(TextToFloat(text), expected);
+    };
+    const std::string digits = "98765432109876543210987654321";
+    for (std::size_t length = 0; length <= 27; ++length) {
+        const std::string zeros(length, '0');
+        expectAsFromChars(zeros + "1.5");
+        expectAsFromChars("0." + zeros + "15");
+        expectAsFromChars(zeros + "." + zeros + "3");
+        expectAsFromChars(digits.substr(0, length + 1));
+        expectAsFromChars("0." + digits.substr(0, length + 1) + "e5");
+        expectAsFromChars(digits.substr(0, length / 2 + 1) + "." + digits.substr(0, length / 2));
+        ExpectSameDouble(TextToFloat("2.5e" + zeros + "3"), 2500.0);
+        ExpectSameDouble(TextToFloat(std::string(length, ' ') + "-0.25" + zeros + "  "), -0.25);
+        EXPECT_THROW((void)TextToFloat(zeros + "1" + zeros + "x"), EConvertError);
+        EXPECT_THROW((void)TextToFloat("1e" + zeros + "5000"), EConvertError);
+    }
+}
+
+// Past the extended limit's 4933 significant digits the text is rejected however it goes on,
+// with the same message as any other invalid text: the whole text, even what was not read.
+TEST_F(ExtendedLimit, TooManyDigitsAreRejectedWhateverFollows) {
+    for (const char* tail : {"", "x", "e-4999", ".5", " 1"}) {
+        for (const std::string& text :
+             {"1" + std::string(4933, '0') + tail, "0.00" + std::string(4934, '9') + tail,
+              std::string(4000, '1') + "." + std::string(934, '2') + tail}) {
+            try {
+                (void)TextToFloat(text);
+                FAIL() << text.size();
+            } catch (const EConvertError& e) {
+                EXPECT_EQ(e.Message(), "'" + text + "' is not a valid floating point value");
+            }
+        }
+    }
+    // Below the limit the mantissa is accepted, the separator anywhere in it.
+    EXPECT_NO_THROW(
+        (void)TextToFloat(std::string(4000, '1') + "." + std::string(933, '2') + "e-4999"));
+    EXPECT_NO_THROW((void)TextToFloat("0.00" + std::string(4932, '9') + "e-4999"));
 }
 
 TEST(IntToText, PlainDecimal) {
