@@ -13,8 +13,11 @@ std::string AmountText(double amount);
 // "RED YELLOW BLUE" with each amount as AmountText writes it.
 std::string AmountsText(const TRybAmounts& amounts);
 
-// Each amount rounded to `decimals` decimals (0 to 9), halves away from 0, as the double that
-// its decimal text reads back as; amounts too large to have such decimals stay as they are.
+// Each amount rounded to `decimals` decimals (0 to 9) from its exact value, halves away from 0,
+// as the double that its decimal text reads back as: 0.0625 gives 0.063 at three decimals, and
+// 0.1235, whose double lies just below 0.1235, gives 0.123. Amounts too large to have such
+// decimals (2^53 units or more), infinities and NaNs stay as they are. Throws
+// std::invalid_argument for decimals outside 0 to 9.
 TRybAmounts RoundedAmounts(const TRybAmounts& amounts, int decimals);
 
 } // namespace pigmavel::paint
