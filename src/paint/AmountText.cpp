@@ -34,7 +34,7 @@ TRybAmounts RoundedAmounts(const TRybAmounts& amounts, int decimals) {
         if (!std::isfinite(amount)) {
             return amount;
         }
-        return detail::RoundedToDecimals(detail::Dyadic(amount), detail::Dyadic(1.0), decimals);
+        return detail::DecimalRounded(amount, decimals);
     };
     return TRybAmounts{rounded(amounts.Red), rounded(amounts.Yellow), rounded(amounts.Blue)};
 }

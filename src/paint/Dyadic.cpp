@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <stdexcept>
+#include <system_error>
 
 namespace pigmavel::paint::detail {
 
@@ -443,6 +445,77 @@ double RoundedToDecimals(const Dyadic& numerator, const Dyadic& denominator, int
         return Dyadic::RoundedQuotient(numerator, denominator);
     }
     return Dyadic::RoundedQuotient(Dyadic::FromInteger(units), power);
+}
+
+Dyadic PowerOfTen(int exponent) {
+    constexpr int kExact = 18; // 10^18 < 2^63
+    std::int64_t small = 1;
+    for (int i = 0; i < std::min(exponent, kExact); ++i) {
+        small *= 10;
+    }
+    Dyadic power = Dyadic::FromInteger(small);
+    for (int i = kExact; i < exponent; ++i) {
+        power = power * Dyadic::FromInteger(10);
+    }
+    return power;
+}
+
+namespace {
+
+// The shortest decimal that reads back as `value`: digits * 10^exponent. std::to_chars gives
+// it exactly, the same on every machine (the closest of the shortest, ties to even).
+struct ShortestDecimal {
+    std::int64_t digits = 0;
+    int exponent = 0;
+};
+
+ShortestDecimal ShortestOf(double value) {
+    char text[64];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    if (error != std::errc{}) {
+        throw std::domain_error("an amount is not a finite number");
+    }
+    // "-1.47e-01": sign, digits around one point, exponent.
+    ShortestDecimal decimal;
+    const char* at = text;
+    const bool negative = *at == '-';
+    at += negative ? 1 : 0;
+    int fraction = 0;
+    bool afterPoint = false;
+    for (; at != end && *at != 'e'; ++at) {
+        if (*at == '.') {
+            afterPoint = true;
+            continue;
+        }
+        decimal.digits = decimal.digits * 10 + (*at - '0');
+        fraction += afterPoint ? 1 : 0;
+    }
+    // The exponent after the 'e': its sign, then digits up to the end of the text.
+    int exponent = 0;
+    const bool negativeExponent = at + 1 != end && at[1] == '-';
+    for (at += 2; at < end; ++at) {
+        exponent = exponent * 10 + (*at - '0');
+    }
+    decimal.exponent = (negativeExponent ? -exponent : exponent) - fraction;
+    if (negative) {
+        decimal.digits = -decimal.digits;
+    }
+    return decimal;
+}
+
+} // namespace
+
+int DecimalPlaces(double value) { return std::max(0, -ShortestOf(value).exponent); }
+
+Dyadic DecimalUnits(double value, int places) {
+    const ShortestDecimal decimal = ShortestOf(value);
+    return Dyadic::FromInteger(decimal.digits) * PowerOfTen(decimal.exponent + places);
+}
+
+double DecimalRounded(double value, int decimals) {
+    const int places = DecimalPlaces(value);
+    return RoundedToDecimals(DecimalUnits(value, places), PowerOfTen(places), decimals);
 }
 
 } // namespace pigmavel::paint::detail

@@ -103,4 +103,21 @@ double RoundedToDecimals(const Dyadic& numerator, const Dyadic& denominator, int
 // Throws std::invalid_argument unless 0 <= decimals <= 9.
 void RequireDecimals(int decimals);
 
+// 10^exponent, exponent >= 0.
+Dyadic PowerOfTen(int exponent);
+
+// The number of decimals in the shortest decimal text that reads back as `value` (finite):
+// 3 for 0.147, 30 for 1e-30, 0 for 2.5e10.
+int DecimalPlaces(double value);
+
+// That shortest decimal times 10^places, places >= DecimalPlaces(value): a whole number, 147
+// for 0.147 at 3 places. What a painter typed and sees is that decimal, not the binary
+// fraction the double holds (0.147 is 0.14699999999999999067...), so the amounts printed with
+// few decimals are worked out from it: the mean of 0.147 and 0.2 is the tie 0.1735.
+Dyadic DecimalUnits(double value, int places);
+
+// The shortest decimal that reads back as `value` (finite) rounded to `decimals` decimals,
+// halves away from 0, as the double nearest that decimal: 0.1235 gives 0.124, 0.0625 0.063.
+double DecimalRounded(double value, int decimals);
+
 } // namespace pigmavel::paint::detail

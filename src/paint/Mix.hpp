@@ -20,9 +20,11 @@ struct TMixPart {
 // std::domain_error for a non-finite amount.
 TRybAmounts Mix(std::span<const TMixPart> parts);
 
-// The same mix with each amount rounded from its exact value to `decimals` decimals (0 to 9),
-// halves away from 0, as the double its decimal text reads back as. Also throws
-// std::invalid_argument for decimals outside 0 to 9.
+// The same mix as a painter reads it, with `decimals` decimals (0 to 9): weights and amounts
+// taken as their decimal texts (the shortest that read back as them), the mean worked out
+// exactly from those and rounded to `decimals` decimals, halves away from 0, as the double its
+// decimal text reads back as: 0.147 and 0.2 in equal parts give the tie 0.1735, so 0.174.
+// Also throws std::invalid_argument for decimals outside 0 to 9.
 TRybAmounts Mix(std::span<const TMixPart> parts, int decimals);
 
 } // namespace pigmavel::paint

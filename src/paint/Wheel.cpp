@@ -166,9 +166,17 @@ TRybAmounts WheelToRyb(TRybWheel wheel) {
 
 namespace {
 
-// The turn with the moving amount finished by `finish` and the others by `place`.
+// The amounts and the turn as exact numbers: the doubles' own values (scales 1), or, for
+// amounts a painter reads with few decimals, their decimal texts as whole numbers of units of
+// 10^-places (each scale 10^places).
+struct ExactTurnInputs {
+    Dyadic largest, smallest, moving, turn;
+    Dyadic amountScale, turnScale;
+};
+
+// The turn, the moving amount finished by `finish`, the others by `place`.
 template <typename Finish, typename Place>
-TRybAmounts Turned(TRybAmounts amounts, double degrees, Finish finish, Place place) {
+TRybAmounts Turned(TRybAmounts amounts, double degrees, bool decimal, Finish finish, Place place) {
     RequireFinite(amounts);
     if (!std::isfinite(degrees)) {
         throw std::domain_error("the turn is not a finite number");
@@ -179,11 +187,39 @@ TRybAmounts Turned(TRybAmounts amounts, double degrees, Finish finish, Place pla
     if (IsGrey(amounts)) {
         return placeAll(amounts);
     }
-    // fmod's remainder is exact: -360 < turn < 360.
-    const double turn = std::fmod(degrees, 360.0);
+    const int sextant = SextantOf(amounts);
+    const SextantShape& shape = kShapes[sextant];
+    const double largest = LargestOf(amounts);
+    const double smallest = SmallestOf(amounts);
+    const double moving = At(amounts, shape.moving);
+
+    // The turn brought into -360 < turn < 360: fmod's remainder is exact. A decimal turn is
+    // reduced as a decimal, by the nearest whole number of turns (beyond 2^53 degrees every
+    // double is a whole number and fmod's remainder is used as it is).
+    ExactTurnInputs in{Dyadic(largest), Dyadic(smallest),
+                       Dyadic(moving),  Dyadic(std::fmod(degrees, 360.0)),
+                       Whole(1),        Whole(1)};
+    if (decimal) {
+        const int places =
+            std::max({detail::DecimalPlaces(largest), detail::DecimalPlaces(smallest),
+                      detail::DecimalPlaces(moving)});
+        in.largest = detail::DecimalUnits(largest, places);
+        in.smallest = detail::DecimalUnits(smallest, places);
+        in.moving = detail::DecimalUnits(moving, places);
+        in.amountScale = detail::PowerOfTen(places);
+        if (std::abs(degrees) < 0x1p53) {
+            const int turnPlaces = detail::DecimalPlaces(degrees);
+            in.turnScale = detail::PowerOfTen(turnPlaces);
+            const Dyadic fullTurn = Whole(360) * in.turnScale;
+            const Dyadic turn = detail::DecimalUnits(degrees, turnPlaces);
+            std::int64_t turns = 0;
+            Dyadic::RoundedHalfAwayQuotient(turn, fullTurn, turns);
+            in.turn = turn - Dyadic::FromInteger(turns) * fullTurn;
+        }
+    }
     // Whole thirds of a turn move the amounts round without arithmetic.
     for (const int thirds : {-2, -1, 0, 1, 2}) {
-        if (turn == 120.0 * thirds) {
+        if (Compare(in.turn, Whole(120 * thirds) * in.turnScale) == 0) {
             return placeAll(Cycled(amounts, (thirds + 3) % 3));
         }
     }
@@ -192,27 +228,21 @@ TRybAmounts Turned(TRybAmounts amounts, double degrees, Finish finish, Place pla
     // X = 60 k span + 60 along + turn span. With j the whole number with j <= P < j + 1, the
     // turned colour lies in sextant j mod 6, (X - 60 j span) / (60 span) of the way through,
     // so its moving amount is smallest + (X - 60 j span) / 60 where it rises, or largest minus
-    // that where it falls: span cancels, and the one division is the last step.
-    const int sextant = SextantOf(amounts);
-    const SextantShape& shape = kShapes[sextant];
-    const double largest = LargestOf(amounts);
-    const double smallest = SmallestOf(amounts);
-    const Dyadic top(largest);
-    const Dyadic bottom(smallest);
-    const Dyadic moving(At(amounts, shape.moving));
-    const Dyadic span = top - bottom;
-    const Dyadic along = shape.rising ? moving - bottom : top - moving;
-    const Dyadic sixtySpan = Whole(kSextantDegrees) * span;
-    const Dyadic position = Whole(sextant) * sixtySpan + Whole(kSextantDegrees) * along +
-                            Dyadic(turn) * span; // X; -6 < P < 12
+    // that where it falls: span cancels, and the one division is the last step. With the
+    // turn in units of 1 / turnScale, X is kept times turnScale.
+    const Dyadic span = in.largest - in.smallest;
+    const Dyadic along = shape.rising ? in.moving - in.smallest : in.largest - in.moving;
+    const Dyadic sixty = Whole(kSextantDegrees) * in.turnScale;
+    const Dyadic sixtySpan = sixty * span;
+    const Dyadic position =
+        Whole(sextant) * sixtySpan + sixty * along + in.turn * span; // X; -6 < P < 12
     // j from an estimate of P in doubles, then made exact.
-    double fraction = (shape.rising ? At(amounts, shape.moving) - smallest
-                                    : largest - At(amounts, shape.moving)) /
-                      (largest - smallest);
+    double fraction = (shape.rising ? moving - smallest : largest - moving) / (largest - smallest);
     if (!(fraction >= 0.0 && fraction <= 1.0)) { // the span overflowed
         fraction = 0.0;
     }
-    const double estimate = std::floor(sextant + fraction + turn / kSextantDegrees);
+    const double estimate =
+        std::floor(sextant + fraction + std::fmod(degrees, 360.0) / kSextantDegrees);
     int whole = std::clamp(static_cast<int>(estimate), -6, 11);
     while (Compare(position, Whole(whole) * sixtySpan) < 0) {
         --whole;
@@ -222,9 +252,9 @@ TRybAmounts Turned(TRybAmounts amounts, double degrees, Finish finish, Place pla
     }
     const Dyadic into = position - Whole(whole) * sixtySpan;
     const int turned = (whole % 6 + 6) % 6;
-    const Dyadic numerator = kShapes[turned].rising ? Whole(kSextantDegrees) * bottom + into
-                                                    : Whole(kSextantDegrees) * top - into;
-    return Placed(turned, place(largest), place(smallest), numerator, Whole(kSextantDegrees),
+    const Dyadic numerator =
+        kShapes[turned].rising ? sixty * in.smallest + into : sixty * in.largest - into;
+    return Placed(turned, place(largest), place(smallest), numerator, sixty * in.amountScale,
                   finish);
 }
 
@@ -233,19 +263,17 @@ double Kept(double amount) { return amount; }
 } // namespace
 
 TRybAmounts TurnHue(TRybAmounts amounts, double degrees) {
-    return Turned(amounts, degrees, Dyadic::RoundedQuotient, Kept);
+    return Turned(amounts, degrees, false, Dyadic::RoundedQuotient, Kept);
 }
 
 TRybAmounts TurnHue(TRybAmounts amounts, double degrees, int decimals) {
     detail::RequireDecimals(decimals);
     return Turned(
-        amounts, degrees,
+        amounts, degrees, true,
         [decimals](const Dyadic& numerator, const Dyadic& denominator) {
             return detail::RoundedToDecimals(numerator, denominator, decimals);
         },
-        [decimals](double amount) {
-            return detail::RoundedToDecimals(Dyadic(amount), Whole(1), decimals);
-        });
+        [decimals](double amount) { return detail::DecimalRounded(amount, decimals); });
 }
 
 } // namespace pigmavel::paint

@@ -54,11 +54,13 @@ TRybAmounts WheelToRyb(TRybWheel wheel);
 // every machine gives the same bits. Throws std::domain_error for a non-finite amount or turn.
 TRybAmounts TurnHue(TRybAmounts amounts, double degrees);
 
-// The same turn with each amount rounded from its exact value to `decimals` decimals (0 to 9),
-// halves away from 0, as the double its decimal text reads back as: what a painter is shown.
-// Rounding the double that TurnHue gives would round twice, and a result a hair from a
-// decimal's halfway point could go the other way. Throws std::invalid_argument for decimals
-// outside 0 to 9, and std::domain_error as TurnHue does.
+// The same turn as a painter reads it, with `decimals` decimals (0 to 9): the amounts and the
+// turn taken as their decimal texts (the shortest that read back as them; 0.147 is then
+// exactly 147/1000, not the binary fraction its double holds), the turned amounts worked out
+// exactly from those and rounded to `decimals` decimals, halves away from 0, each given as the
+// double its decimal text reads back as. So the mean-like ties that 3-decimal colours turned
+// by 30 or 90 degrees land on go away from 0 on every machine, and nothing is rounded twice.
+// Throws std::invalid_argument for decimals outside 0 to 9, and std::domain_error as TurnHue.
 TRybAmounts TurnHue(TRybAmounts amounts, double degrees, int decimals);
 
 } // namespace pigmavel::paint
