@@ -62,7 +62,9 @@ void DropLineEnd(std::string& out) {
     }
 }
 
-// The amounts a command works out, rounded for printing, with the bytes of what is printed.
+// The amounts a command works out, rounded for printing, with the bytes of what is printed. The
+// painter's layer rounds harmonies, turns and mixes to these decimals from their exact values;
+// rounding again here leaves them as they are.
 PaintedColor Worked(std::string_view role, const paint::TRybAmounts& exact) {
     PaintedColor color;
     color.role = role;
@@ -221,7 +223,8 @@ LineOutcome AppendHarmony(paint::THarmony harmony, std::span<const std::string_v
     }
     base.role = "base";
     return Guarded(format, out, [&] {
-        const std::vector<paint::TRybAmounts> members = paint::HarmonyOf(harmony, base.amounts);
+        const std::vector<paint::TRybAmounts> members =
+            paint::HarmonyOf(harmony, base.amounts, kPaintDecimals);
         AppendPainted(format, base, out);
         for (std::size_t i = 1; i < members.size(); ++i) {
             out += '\n';
@@ -239,7 +242,8 @@ LineOutcome AppendTurn(double degrees, std::span<const std::string_view> fields,
     }
     base.role = "base";
     return Guarded(format, out, [&] {
-        const PaintedColor turned = Worked("turned", paint::TurnHue(base.amounts, degrees));
+        const PaintedColor turned =
+            Worked("turned", paint::TurnHue(base.amounts, degrees, kPaintDecimals));
         AppendPainted(format, base, out);
         out += '\n';
         AppendPainted(format, turned, out);
@@ -319,7 +323,7 @@ LineOutcome AppendMix(std::string_view text, PaintFormat format, std::string& ou
     }
     paint::TRybAmounts mixed;
     try {
-        mixed = paint::Mix(parts);
+        mixed = paint::Mix(parts, kPaintDecimals);
     } catch (const std::invalid_argument&) {
         AppendPaintError(format, "The weights add up to 0", out);
         return LineOutcome::Failed;

@@ -1,23 +1,12 @@
 #include "paint/AmountText.hpp"
 
+#include "paint/Dyadic.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
 
 namespace pigmavel::paint {
-namespace {
-
-double Rounded(double amount, double scale) {
-    const double scaled = amount * scale;
-    // Beyond 2^52 every double is a whole number: no decimals to drop.
-    if (!(std::abs(scaled) < 0x1p52)) {
-        return amount;
-    }
-    const double rounded = std::round(scaled) / scale; // k / 10^d, correctly rounded
-    return rounded == 0.0 ? 0.0 : rounded;
-}
-
-} // namespace
 
 std::string AmountText(double amount) {
     if (amount == 0.0) {
@@ -40,12 +29,14 @@ std::string AmountsText(const TRybAmounts& amounts) {
 }
 
 TRybAmounts RoundedAmounts(const TRybAmounts& amounts, int decimals) {
-    if (decimals < 0 || decimals > 9) {
-        throw std::invalid_argument("decimals must be 0 to 9");
-    }
-    const double scale = std::pow(10.0, decimals);
-    return TRybAmounts{Rounded(amounts.Red, scale), Rounded(amounts.Yellow, scale),
-                       Rounded(amounts.Blue, scale)};
+    detail::RequireDecimals(decimals);
+    const auto rounded = [decimals](double amount) {
+        if (!std::isfinite(amount)) {
+            return amount;
+        }
+        return detail::DecimalRounded(amount, decimals);
+    };
+    return TRybAmounts{rounded(amounts.Red), rounded(amounts.Yellow), rounded(amounts.Blue)};
 }
 
 } // namespace pigmavel::paint

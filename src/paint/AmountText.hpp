@@ -13,8 +13,12 @@ std::string AmountText(double amount);
 // "RED YELLOW BLUE" with each amount as AmountText writes it.
 std::string AmountsText(const TRybAmounts& amounts);
 
-// Each amount rounded to `decimals` decimals (0 to 9), halves away from 0, as the double that
-// its decimal text reads back as; amounts too large to have such decimals stay as they are.
+// Each amount's decimal text (the shortest that reads back as it, as AmountText writes it)
+// rounded to `decimals` decimals (0 to 9), halves away from 0, as the double that the rounded
+// text reads back as: 0.1235 and 0.0625 give 0.124 and 0.063 at three decimals, whatever side
+// of the decimal their doubles lie on. Integer arithmetic throughout, so every machine gives
+// the same. Amounts too large to have such decimals (2^53 units or more), infinities and NaNs
+// stay as they are. Throws std::invalid_argument for decimals outside 0 to 9.
 TRybAmounts RoundedAmounts(const TRybAmounts& amounts, int decimals);
 
 } // namespace pigmavel::paint

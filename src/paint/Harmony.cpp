@@ -57,4 +57,12 @@ std::vector<TRybAmounts> HarmonyOf(THarmony harmony, TRybAmounts base) {
     return colours;
 }
 
+std::vector<TRybAmounts> HarmonyOf(THarmony harmony, TRybAmounts base, int decimals) {
+    std::vector<TRybAmounts> colours{base};
+    for (const double turn : HarmonyTurns(harmony)) {
+        colours.push_back(TurnHue(base, turn, decimals));
+    }
+    return colours;
+}
+
 } // namespace pigmavel::paint

@@ -32,4 +32,10 @@ std::optional<THarmony> HarmonyNamed(std::string_view name);
 // blue and orange). Throws std::domain_error for a non-finite amount.
 std::vector<TRybAmounts> HarmonyOf(THarmony harmony, TRybAmounts base);
 
+// The same, with each member TurnHue(base, turn, decimals): worked out from the decimal texts
+// and rounded to `decimals` decimals (0 to 9), as a painter reads it. The base is given as it
+// is. Also throws std::invalid_argument
+// for decimals outside 0 to 9.
+std::vector<TRybAmounts> HarmonyOf(THarmony harmony, TRybAmounts base, int decimals);
+
 } // namespace pigmavel::paint

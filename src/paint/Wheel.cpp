@@ -1,23 +1,17 @@
 #include "paint/Wheel.hpp"
 
+#include "paint/Dyadic.hpp"
+
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 namespace pigmavel::paint {
 namespace {
 
-// The hue as a sextant (0 red-orange, 1 orange-yellow, 2 yellow-green, 3 green-blue,
-// 4 blue-purple, 5 purple-red) and the fraction 0 <= f <= 1 of the way through it. Inside
-// sextant k the largest amount, the smallest and the one that moves are fixed; the moving one
-// rises from the smallest to the largest in the even sextants and falls back in the odd ones.
-// The fraction is carried with a 64-bit significand (or more) so that the one rounding to a
-// double at the end decides the result.
-struct Position {
-    int sextant = 0;
-    long double fraction = 0.0L;
-};
+using detail::Dyadic;
 
-constexpr double kSextantDegrees = 60.0;
+constexpr int kSextantDegrees = 60;
 
 // Which amount moves in each sextant, and which are largest and smallest there.
 enum Channel { kRed, kYellow, kBlue };
@@ -35,9 +29,6 @@ constexpr SextantShape kShapes[6] = {
 };
 
 double& At(TRybAmounts& amounts, Channel channel) {
-    return channel == kRed ? amounts.Red : channel == kYellow ? amounts.Yellow : amounts.Blue;
-}
-double At(const TRybAmounts& amounts, Channel channel) {
     return channel == kRed ? amounts.Red : channel == kYellow ? amounts.Yellow : amounts.Blue;
 }
 
@@ -75,47 +66,19 @@ int SextantOf(const TRybAmounts& a) {
     return 5; // r >= b > y
 }
 
-Position PositionOf(const TRybAmounts& amounts) {
-    Position position;
-    position.sextant = SextantOf(amounts);
-    const SextantShape& shape = kShapes[position.sextant];
-    const long double largest = At(amounts, shape.largest);
-    const long double smallest = At(amounts, shape.smallest);
-    const long double moving = At(amounts, shape.moving);
-    const long double span = largest - smallest;
-    position.fraction = shape.rising ? (moving - smallest) / span : (largest - moving) / span;
-    return position;
-}
+Dyadic Whole(int value) { return Dyadic::FromInteger(value); }
 
-// The amounts at `position` between `largest` and `smallest`; those two are placed as they
-// are, and the moving amount is rounded once and kept between them.
-TRybAmounts AmountsAt(const Position& position, double largest, double smallest) {
-    const SextantShape& shape = kShapes[position.sextant];
-    const long double span = static_cast<long double>(largest) - smallest;
-    const long double step = span * position.fraction;
-    double moving = static_cast<double>(shape.rising ? smallest + step : largest - step);
-    moving = std::fmin(std::fmax(moving, smallest), largest);
+// The sextant's amounts around the moving one, which is numerator / denominator exactly and is
+// finished by `finish`; the largest and the smallest are placed as they are.
+template <typename Finish>
+TRybAmounts Placed(int sextant, double largest, double smallest, const Dyadic& numerator,
+                   const Dyadic& denominator, Finish finish) {
+    const SextantShape& shape = kShapes[sextant];
     TRybAmounts amounts;
     At(amounts, shape.largest) = largest;
     At(amounts, shape.smallest) = smallest;
-    At(amounts, shape.moving) = moving;
+    At(amounts, shape.moving) = finish(numerator, denominator);
     return amounts;
-}
-
-// `position` moved on by `sextants` (any finite number of sextants, reduced modulo 6).
-Position Moved(Position position, long double sextants) {
-    long double place = std::fmod(position.sextant + position.fraction + sextants, 6.0L);
-    if (place < 0) {
-        place += 6.0L;
-    }
-    long double whole = std::floor(place);
-    if (whole >= 6.0L) { // place rounded up to 6
-        whole = 0.0L;
-        place = 0.0L;
-    }
-    position.sextant = static_cast<int>(whole);
-    position.fraction = place - whole;
-    return position;
 }
 
 // Largest and smallest of the three amounts.
@@ -142,15 +105,21 @@ TRybWheel RybToWheel(TRybAmounts amounts) {
     if (!(largest > 0.0)) {
         throw std::domain_error("no saturation: the largest amount is not above 0");
     }
-    const Position position = PositionOf(amounts);
-    // Formed with a 64-bit significand, so the hue lies within little more than its own
-    // rounding to double of the exact one.
-    double hue = static_cast<double>((position.sextant + position.fraction) * kSextantDegrees);
+    // Inside sextant k the hue is 60 (k + along / span), along being how far the moving amount
+    // has come from where the sextant starts: one exact quotient, rounded once.
+    const int sextant = SextantOf(amounts);
+    const SextantShape& shape = kShapes[sextant];
+    const Dyadic top(largest);
+    const Dyadic bottom(SmallestOf(amounts));
+    const Dyadic moving(At(amounts, shape.moving));
+    const Dyadic span = top - bottom;
+    const Dyadic along = shape.rising ? moving - bottom : top - moving;
+    double hue =
+        Dyadic::RoundedQuotient(Whole(kSextantDegrees) * (Whole(sextant) * span + along), span);
     if (hue >= 360.0) {
         hue = 0.0;
     }
-    const long double span = static_cast<long double>(largest) - SmallestOf(amounts);
-    return TRybWheel{hue, static_cast<double>(span / largest), largest};
+    return TRybWheel{hue, Dyadic::RoundedQuotient(span, top), largest};
 }
 
 TRybAmounts WheelToRyb(TRybWheel wheel) {
@@ -166,54 +135,145 @@ TRybAmounts WheelToRyb(TRybWheel wheel) {
         throw std::domain_error("a saturation must be 0 or more, and above 0 only with a value "
                                 "above 0");
     }
-    const double smallest = static_cast<double>(static_cast<long double>(largest) -
-                                                static_cast<long double>(largest) *
-                                                    static_cast<long double>(wheel.Saturation));
+    const Dyadic top(largest);
+    const double smallest = (top - top * Dyadic(wheel.Saturation)).Rounded();
+    if (!std::isfinite(smallest)) {
+        throw std::domain_error("the smallest amount, value - value * saturation, is beyond the "
+                                "range of a double");
+    }
     if (smallest == largest) {
         return TRybAmounts{largest, largest, largest};
     }
-    const Position position =
-        Moved(Position{}, static_cast<long double>(wheel.Hue) / kSextantDegrees);
-    return AmountsAt(position, largest, smallest);
+    // The hue brought into 0 <= hue < 360 exactly: fmod's remainder is exact, and a negative
+    // one stands for remainder + 360. The sextant's start, 60 k (or 60 k - 360 for a negative
+    // remainder), is a double too, so comparing and subtracting it are exact.
+    const double remainder = std::fmod(wheel.Hue, 360.0);
+    const double turnStart = remainder < 0.0 ? -360.0 : 0.0;
+    int sextant = 5;
+    while (remainder < turnStart + kSextantDegrees * sextant) {
+        --sextant;
+    }
+    const Dyadic degrees = Dyadic(remainder) - Dyadic(turnStart + kSextantDegrees * sextant);
+    // The moving amount is smallest + span * degrees / 60 where it rises, largest - that where
+    // it falls.
+    const Dyadic bottom(smallest);
+    const Dyadic travelled = (top - bottom) * degrees;
+    const Dyadic numerator = kShapes[sextant].rising ? Whole(kSextantDegrees) * bottom + travelled
+                                                     : Whole(kSextantDegrees) * top - travelled;
+    return Placed(sextant, largest, smallest, numerator, Whole(kSextantDegrees),
+                  Dyadic::RoundedQuotient);
 }
 
-TRybAmounts TurnHue(TRybAmounts amounts, double degrees) {
+namespace {
+
+// The amounts and the turn as exact numbers: the doubles' own values (scales 1), or, for
+// amounts a painter reads with few decimals, their decimal texts as whole numbers of units of
+// 10^-places (each scale 10^places).
+struct ExactTurnInputs {
+    Dyadic largest, smallest, moving, turn;
+    Dyadic amountScale, turnScale;
+};
+
+// The turn, the moving amount finished by `finish`, the others by `place`.
+template <typename Finish, typename Place>
+TRybAmounts Turned(TRybAmounts amounts, double degrees, bool decimal, Finish finish, Place place) {
     RequireFinite(amounts);
     if (!std::isfinite(degrees)) {
         throw std::domain_error("the turn is not a finite number");
     }
+    const auto placeAll = [&](const TRybAmounts& a) {
+        return TRybAmounts{place(a.Red), place(a.Yellow), place(a.Blue)};
+    };
     if (IsGrey(amounts)) {
-        return amounts;
+        return placeAll(amounts);
     }
-    long double turn = std::fmod(static_cast<long double>(degrees), 360.0L);
-    if (turn < 0) {
-        turn += 360.0L;
-    }
-    // Whole thirds of a turn move the amounts round; half a turn mirrors each amount between
-    // the largest and the smallest. Both keep every amount a plain copy where they can.
-    const int sixths = std::fmod(turn, 60.0L) == 0.0L ? static_cast<int>(turn / 60.0L) : -1;
-    if (sixths >= 0) {
-        TRybAmounts result = amounts;
-        if (sixths % 2 == 1) {
-            const long double sum = static_cast<long double>(LargestOf(amounts)) +
-                                    static_cast<long double>(SmallestOf(amounts));
-            const auto mirror = [&](double amount) {
-                if (amount == LargestOf(amounts)) {
-                    return SmallestOf(amounts);
-                }
-                if (amount == SmallestOf(amounts)) {
-                    return LargestOf(amounts);
-                }
-                return static_cast<double>(sum - amount);
-            };
-            result = TRybAmounts{mirror(amounts.Red), mirror(amounts.Yellow), mirror(amounts.Blue)};
+    const int sextant = SextantOf(amounts);
+    const SextantShape& shape = kShapes[sextant];
+    const double largest = LargestOf(amounts);
+    const double smallest = SmallestOf(amounts);
+    const double moving = At(amounts, shape.moving);
+
+    // The turn brought into -360 < turn < 360: fmod's remainder is exact. A decimal turn is
+    // reduced as a decimal, by the nearest whole number of turns (beyond 2^53 degrees every
+    // double is a whole number and fmod's remainder is used as it is).
+    ExactTurnInputs in{Dyadic(largest), Dyadic(smallest),
+                       Dyadic(moving),  Dyadic(std::fmod(degrees, 360.0)),
+                       Whole(1),        Whole(1)};
+    if (decimal) {
+        const int places =
+            std::max({detail::DecimalPlaces(largest), detail::DecimalPlaces(smallest),
+                      detail::DecimalPlaces(moving)});
+        in.largest = detail::DecimalUnits(largest, places);
+        in.smallest = detail::DecimalUnits(smallest, places);
+        in.moving = detail::DecimalUnits(moving, places);
+        in.amountScale = detail::PowerOfTen(places);
+        if (std::abs(degrees) < 0x1p53) {
+            const int turnPlaces = detail::DecimalPlaces(degrees);
+            in.turnScale = detail::PowerOfTen(turnPlaces);
+            const Dyadic fullTurn = Whole(360) * in.turnScale;
+            const Dyadic turn = detail::DecimalUnits(degrees, turnPlaces);
+            std::int64_t turns = 0;
+            Dyadic::RoundedHalfAwayQuotient(turn, fullTurn, turns);
+            in.turn = turn - Dyadic::FromInteger(turns) * fullTurn;
         }
-        // An odd number of sixths is half a turn (the mirror) and then (sixths - 3) / 2 thirds.
-        const int thirds = sixths % 2 == 0 ? sixths / 2 : ((sixths - 3) / 2 + 3) % 3;
-        return Cycled(result, thirds);
     }
-    const Position position = Moved(PositionOf(amounts), turn / kSextantDegrees);
-    return AmountsAt(position, LargestOf(amounts), SmallestOf(amounts));
+    // Whole thirds of a turn move the amounts round without arithmetic.
+    for (const int thirds : {-2, -1, 0, 1, 2}) {
+        if (Compare(in.turn, Whole(120 * thirds) * in.turnScale) == 0) {
+            return placeAll(Cycled(amounts, (thirds + 3) % 3));
+        }
+    }
+    // The colour sits `along` / span of the way through its sextant k; turned, it sits at
+    // P = k + along / span + turn / 60 sextants, which is X / (60 span) with
+    // X = 60 k span + 60 along + turn span. With j the whole number with j <= P < j + 1, the
+    // turned colour lies in sextant j mod 6, (X - 60 j span) / (60 span) of the way through,
+    // so its moving amount is smallest + (X - 60 j span) / 60 where it rises, or largest minus
+    // that where it falls: span cancels, and the one division is the last step. With the
+    // turn in units of 1 / turnScale, X is kept times turnScale.
+    const Dyadic span = in.largest - in.smallest;
+    const Dyadic along = shape.rising ? in.moving - in.smallest : in.largest - in.moving;
+    const Dyadic sixty = Whole(kSextantDegrees) * in.turnScale;
+    const Dyadic sixtySpan = sixty * span;
+    const Dyadic position =
+        Whole(sextant) * sixtySpan + sixty * along + in.turn * span; // X; -6 < P < 12
+    // j from an estimate of P in doubles, then made exact.
+    double fraction = (shape.rising ? moving - smallest : largest - moving) / (largest - smallest);
+    if (!(fraction >= 0.0 && fraction <= 1.0)) { // the span overflowed
+        fraction = 0.0;
+    }
+    const double estimate =
+        std::floor(sextant + fraction + std::fmod(degrees, 360.0) / kSextantDegrees);
+    int whole = std::clamp(static_cast<int>(estimate), -6, 11);
+    while (Compare(position, Whole(whole) * sixtySpan) < 0) {
+        --whole;
+    }
+    while (Compare(position, Whole(whole + 1) * sixtySpan) >= 0) {
+        ++whole;
+    }
+    const Dyadic into = position - Whole(whole) * sixtySpan;
+    const int turned = (whole % 6 + 6) % 6;
+    const Dyadic numerator =
+        kShapes[turned].rising ? sixty * in.smallest + into : sixty * in.largest - into;
+    return Placed(turned, place(largest), place(smallest), numerator, sixty * in.amountScale,
+                  finish);
+}
+
+double Kept(double amount) { return amount; }
+
+} // namespace
+
+TRybAmounts TurnHue(TRybAmounts amounts, double degrees) {
+    return Turned(amounts, degrees, false, Dyadic::RoundedQuotient, Kept);
+}
+
+TRybAmounts TurnHue(TRybAmounts amounts, double degrees, int decimals) {
+    detail::RequireDecimals(decimals);
+    return Turned(
+        amounts, degrees, true,
+        [decimals](const Dyadic& numerator, const Dyadic& denominator) {
+            return detail::RoundedToDecimals(numerator, denominator, decimals);
+        },
+        [decimals](double amount) { return detail::DecimalRounded(amount, decimals); });
 }
 
 } // namespace pigmavel::paint

@@ -147,6 +147,37 @@ TEST(Mix, IsTheWeightedMeanOfTheAmounts) {
     EXPECT_EQ(RybColorToRgb(orange.Red, orange.Yellow, orange.Blue), RybColorToRgb(0.5, 0.5, 0));
 }
 
+// The mean is exact and rounded once, so it is the same bits on every machine; with decimals
+// it is worked out from the decimal texts and decimal ties go away from 0.
+TEST(Mix, IsExactAndRoundsDecimalTiesAwayFromZero) {
+    struct Row {
+        std::vector<TMixPart> parts;
+        TRybAmounts nearest;  // the double nearest the exact mean of the doubles
+        TRybAmounts decimals; // three decimals from the decimal texts
+    };
+    const Row rows[] = {
+        // 0.147 and 0.2: 0.1735 in decimals, though the doubles' mean lies below it.
+        {{{{0.147, 0.2, 0.001}, 1}, {{0.2, 0.147, 0}, 1}},
+         {0x1.6353f7ced9168p-3, 0x1.6353f7ced9168p-3, 0x1.0624dd2f1a9fcp-11},
+         {0.174, 0.174, 0.001}},
+        // Weights in thirds and tenths: 2 x 0.1 + 1 x 0.4 = 0.6 / 3 = 0.2.
+        {{{{0.1, 0.1, 1}, 2}, {{0.4, 0.1, 0}, 1}},
+         {0x1.999999999999ap-3, 0x1.999999999999ap-4, 0x1.5555555555555p-1},
+         {0.2, 0.1, 0.667}},
+        // Weights of 1e300 and amounts of 1e-300 do not overflow or underflow on the way.
+        {{{{1e-300, 0, 1}, 1e300}, {{0, 1e-300, 1}, 3e300}}, {2.5e-301, 7.5e-301, 1}, {0, 0, 1}},
+        {{{{0.0625, 0.0625, 0.0625}, 1}, {{0.0625, 0.0625, 0.0625}, 7}},
+         {0.0625, 0.0625, 0.0625},
+         {0.063, 0.063, 0.063}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(Mix(row.parts), row.nearest);
+        EXPECT_EQ(Mix(row.parts, 3), row.decimals);
+    }
+    const TMixPart parts[] = {{{1, 0, 0}, 1}};
+    EXPECT_THROW(Mix(parts, 10), std::invalid_argument);
+}
+
 TEST(Mix, RefusesWhatIsNoMix) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const std::vector<std::vector<TMixPart>> bad = {

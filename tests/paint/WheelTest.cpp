@@ -223,6 +223,119 @@ TEST(TurnHue, MirroringTurnsKeepATinySmallestAndTheLargestExactly) {
     const TRybAmounts complement = TurnHue({1, 0.5, 1e-5}, 180);
     EXPECT_EQ(complement.Red, 1e-5);
     EXPECT_EQ(complement.Blue, 1.0);
+// Against the wheel's definition in exact rationals (tests/paint/turn-reference.py writes the
+// rows): the nearest double to the turned amounts, and the three decimals a painter is shown,
+// worked out from the decimal texts. 3-decimal colours turned by 30, 90 or 150 degrees often
+// land on a decimal's halfway point (0.367 0.814 0.707 by 150: 0.6975), which goes away from 0;
+// from the doubles' own values, or from the rounded double, it could go either way. Tiny
+// amounts (1e-5, 1e-30) keep their largest and smallest exactly like any other.
+TEST(TurnHue, MatchesTheExactRationalTurn) {
+    struct Row {
+        TRybAmounts amounts;
+        double turn;
+        TRybAmounts nearest;
+        TRybAmounts decimals;
+    };
+    const Row rows[] = {
+        {{0.367, 0.814, 0.707},
+         150,
+         {0x1.a0c49ba5e353fp-1, 0x1.77ced916872b0p-2, 0x1.651eb851eb852p-1},
+         {0.814, 0.367, 0.698}},
+        {{0.16, 0.115, 0.38},
+         30,
+         {0x1.2b851eb851eb8p-2, 0x1.d70a3d70a3d71p-4, 0x1.851eb851eb852p-2},
+         {0.293, 0.115, 0.38}},
+        {{0.2, 0.5, 0.7},
+         90,
+         {0x1.4ccccccccccccp-1, 0x1.999999999999ap-3, 0x1.6666666666666p-1},
+         {0.65, 0.2, 0.7}},
+        {{1, 0, 0}, 30, {0x1.0000000000000p+0, 0x1.0000000000000p-1, 0.0}, {1.0, 0.5, 0.0}},
+        {{0.25, 0.5, 0.875},
+         45,
+         {0x1.e000000000000p-2, 0x1.0000000000000p-2, 0x1.c000000000000p-1},
+         {0.469, 0.25, 0.875}},
+        {{1e-05, 3e-06, 7e-06},
+         90,
+         {0x1.4f8b588e368f1p-17, 0x1.3ec460ed80a18p-17, 0x1.92a737110e454p-19},
+         {0.0, 0.0, 0.0}},
+        {{1e-30, 4e-31, 0},
+         150,
+         {0.0, 0x1.4484bfeebc2a0p-100, 0x1.24111323a9590p-100},
+         {0.0, 0.0, 0.0}},
+        {{0.9, 0.1, 0.35},
+         -30,
+         {0x1.ccccccccccccdp-1, 0x1.999999999999ap-4, 0x1.8000000000000p-1},
+         {0.9, 0.1, 0.75}},
+        {{0.5, 0.25, 0.25},
+         270,
+         {0x1.8000000000000p-2, 0x1.0000000000000p-2, 0x1.0000000000000p-1},
+         {0.375, 0.25, 0.5}},
+        {{0.123, 0.456, 0.789},
+         33.3,
+         {0x1.46ec17ebaf101p-3, 0x1.f7ced916872b0p-4, 0x1.93f7ced916873p-1},
+         {0.16, 0.123, 0.789}},
+        {{0.3, 0.6, 0.1},
+         370.5,
+         {0x1.b333333333333p-3, 0x1.3333333333333p-1, 0x1.999999999999ap-4},
+         {0.213, 0.6, 0.1}},
+        {{0.6666666666666666, 0.3333333333333333, 0.1},
+         100,
+         {0x1.999999999999ap-4, 0x1.5555555555555p-1, 0x1.27d27d27d27d2p-3},
+         {0.1, 0.667, 0.144}},
+        {{0.18126486333322134, 0.6614305484952444, 0.33455970316750006},
+         150,
+         {0x1.26378c39c294cp-1, 0x1.733afe1f70d5cp-3, 0x1.52a7065cb98ebp-1},
+         {0.575, 0.181, 0.661}},
+        {{0.9519128463381181, 0.6281877569409808, 0.18297414094040199},
+         210,
+         {0x1.f322a27d39ce0p-3, 0x1.76bb257ad25f8p-3, 0x1.e7611edf54382p-1},
+         {0.244, 0.183, 0.952}},
+        {{0.4583311147008101, 0.2645303025552477, 0.25380093529249415},
+         270,
+         {0x1.779936184f809p-2, 0x1.03e464731a160p-2, 0x1.d554c071844e2p-2},
+         {0.367, 0.254, 0.458}},
+        {{0.11799998078076646, 0.5221059074612003, 0.7624448074934944},
+         150,
+         {0x1.865f2a72610fep-1, 0x1.e353f2a61cc18p-4, 0x1.995c8471861aep-3},
+         {0.762, 0.118, 0.2}},
+        {{0.8659455475743624, 0.9440284133783025, 0.23455786830952863},
+         150,
+         {0x1.e05fe02b456d8p-3, 0x1.05bd5a695a0a4p-1, 0x1.e357b133e8be7p-1},
+         {0.235, 0.511, 0.944}},
+        {{0.20022570889313285, 0.36553570311921213, 0.507741482569795},
+         17.5,
+         {0x1.9a0fefbc1d894p-3, 0x1.1a76becd9109ep-2, 0x1.03f6b10ceb6e0p-1},
+         {0.2, 0.276, 0.508}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.amounts.Red << ' ' << row.amounts.Yellow << ' '
+                                        << row.amounts.Blue << " turned " << row.turn);
+        const TRybAmounts turned = TurnHue(row.amounts, row.turn);
+        EXPECT_EQ(turned, row.nearest);
+        EXPECT_EQ(TurnHue(row.amounts, row.turn, 3), row.decimals);
+        EXPECT_EQ(std::max({turned.Red, turned.Yellow, turned.Blue}),
+                  std::max({row.amounts.Red, row.amounts.Yellow, row.amounts.Blue}));
+        EXPECT_EQ(std::min({turned.Red, turned.Yellow, turned.Blue}),
+                  std::min({row.amounts.Red, row.amounts.Yellow, row.amounts.Blue}));
+    }
+    EXPECT_THROW(TurnHue({0.1, 0.2, 0.3}, 90, 10), std::invalid_argument);
+}
+
+TEST(TurnHue, TinyAmountsKeepLargestAndSmallestAndComeBackWhole) {
+    for (const double scale : {1e-5, 1e-30, 1e-300}) {
+        const TRybAmounts colour{0.7 * scale, 0.2 * scale, 0.45 * scale};
+        for (const double turn : {30.0, 90.0, 150.0, 180.0, 200.0, -45.0}) {
+            const TRybAmounts turned = TurnHue(colour, turn);
+            EXPECT_EQ(std::max({turned.Red, turned.Yellow, turned.Blue}), colour.Red) << scale;
+            EXPECT_EQ(std::min({turned.Red, turned.Yellow, turned.Blue}), colour.Yellow) << scale;
+            // Turning back lands within a unit of the last place of the largest amount.
+            const TRybAmounts back = TurnHue(turned, -turn);
+            EXPECT_NEAR(back.Blue, colour.Blue, 2 * (std::nextafter(colour.Red, 1.0) - colour.Red))
+                << scale << " by " << turn;
+        }
+        const TRybWheel wheel = RybToWheel(colour);
+        EXPECT_EQ(WheelToRyb(wheel).Red, colour.Red);
+    }
 }
 
 TEST(TurnHue, GreyStaysGrey) {
