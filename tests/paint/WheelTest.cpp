@@ -223,6 +223,8 @@ TEST(TurnHue, MirroringTurnsKeepATinySmallestAndTheLargestExactly) {
     const TRybAmounts complement = TurnHue({1, 0.5, 1e-5}, 180);
     EXPECT_EQ(complement.Red, 1e-5);
     EXPECT_EQ(complement.Blue, 1.0);
+}
+
 // Against the wheel's definition in exact rationals (tests/paint/turn-reference.py writes the
 // rows): the nearest double to the turned amounts, and the three decimals a painter is shown,
 // worked out from the decimal texts. 3-decimal colours turned by 30, 90 or 150 degrees often
