@@ -85,7 +85,10 @@ export function parseAmount(text: string): number;
 /** The window's "To RGB" on the three fields' texts. Throws the error box's message. */
 export function convertTexts(red: string, yellow: string, blue: string): RgbColor;
 
-/** Loads the full module (RGB to RYB, palettes). Node loads it by itself; browsers await this. */
+/**
+ * Loads the full module (RGB to RYB, roundAmounts, palettes). Node loads it by itself; a browser
+ * awaits this before using those.
+ */
 export function loadFull(): Promise<void>;
 
 /** The amounts that give a screen colour (bytes 0 to 255), or those of the nearest one. */

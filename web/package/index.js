@@ -2,9 +2,9 @@
 // painter's wheel, on the same C++ code as the desktop program, compiled to WebAssembly.
 //
 // The forward module (the colour model, the number text, the window's action and the wheel) is
-// loaded when this module is imported. The full module, which adds RGB to RYB with its tables
-// and the palettes, is loaded when it is first needed: in Node by the first call that needs
-// it; in a browser by `await loadFull()` before such a call.
+// loaded when this module is imported. The full module, which adds RGB to RYB with its tables,
+// amounts rounded to decimals and the palettes, is loaded when it is first needed: in Node by
+// the first call that needs it; in a browser by `await loadFull()` before such a call.
 
 const STATUS_KIND = ['ok', 'convert', 'overflow', 'invalid-operation', 'invalid-argument', 'no-memory'];
 const HARMONIES = ['complement', 'split-complement', 'triad', 'square', 'analogous'];
@@ -170,9 +170,9 @@ let full = null;
 let fullLoading = null;
 
 /**
- * Loads the full module (RGB to RYB and the palettes, about 260 KB gzipped) if it is not loaded
- * yet. Node loads it by itself when rgbToRyb, gplPalette or cssPalette first need it; a browser
- * must await this first.
+ * Loads the full module (RGB to RYB, roundAmounts and the palettes, about 260 KB gzipped) if it
+ * is not loaded yet. Node loads it by itself when one of those first needs it; a browser must
+ * await this first.
  */
 export function loadFull() {
   if (full !== null) {
@@ -518,15 +518,25 @@ export function mix(parts) {
 
 /**
  * Each amount rounded to `decimals` decimals (0 to 9), halves away from 0, as the command line
- * prints worked-out amounts.
+ * prints worked-out amounts. Needs the full module (in a browser, `await loadFull()` first).
  */
 export function roundAmounts(amounts, decimals) {
   amountsOf(amounts);
   if (!Number.isInteger(decimals) || decimals < 0 || decimals > 9) {
     throw new RangeError('decimals must be a whole number from 0 to 9');
   }
-  return amountsCall((input) => forward.writeRyb(input, amounts),
-    (x, input, output) => x.pgm_rounded_amounts(input, decimals, output));
+  const instance = fullInstance();
+  return instance.call((x) => {
+    instance.refresh();
+    const input = instance.scratch + 8;
+    const output = instance.scratch + 64;
+    instance.writeRyb(input, amounts);
+    const status = x.pgm_rounded_amounts(input, decimals, output);
+    if (status !== 0) {
+      throw instance.fail(status);
+    }
+    return instance.readRyb(output);
+  });
 }
 
 // ---- Palettes -----------------------------------------------------------------------------

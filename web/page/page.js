@@ -209,7 +209,6 @@ async function download(kind) {
     showError('Convert a colour first: its harmony goes into the palette.');
     return;
   }
-  await loadFull();
   const name = `Pigmavel ${harmonySelect.value}`;
   const text = kind === 'gpl' ? gplPalette(colors, { name, columns: colors.length }) : cssPalette(colors, { name });
   const link = document.createElement('a');
@@ -230,5 +229,7 @@ drawSwatch('#ffffff');
 drawWheel();
 showPlace();
 amountFields[0].focus();
-document.body.dataset.ready = 'true';
-loadFull().catch(() => {}); // the palettes' module, ahead of the first download
+// The wheel's rounding and the palettes need the full module; the form works without it.
+loadFull().then(() => {
+  document.body.dataset.ready = 'true';
+}, (error) => showError(error.message));
