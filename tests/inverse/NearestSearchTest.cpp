@@ -177,7 +177,9 @@ TEST(NearestIndex, AcceptNarrowsTheCandidates) {
     EXPECT_NE(other->color, all->color);
     EXPECT_GE(other->distance, all->distance);
     EXPECT_LT(asked, 1'000);
-    EXPECT_EQ(other->distance, DeltaE2000(RgbToLab(cyan), RgbToLab(other->color)));
+    // Stored as a double first: on 32-bit x86 a double comes back on the x87 stack, wider.
+    const volatile double distance = DeltaE2000(RgbToLab(cyan), RgbToLab(other->color));
+    EXPECT_EQ(other->distance, distance);
     EXPECT_FALSE(index.Nearest(cyan, Candidates::Table, [](TColor) { return false; }));
     // The asked colour itself is never its own answer, even where it is a candidate.
     const TColor listed = MakeColor(155, 116, 73);

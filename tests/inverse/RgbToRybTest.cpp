@@ -123,7 +123,11 @@ TEST(RgbToRyb, MoreDecimalsStayOnTheirGrid) {
                 scale *= 10.0;
             }
             for (const double amount : {answer.Red, answer.Yellow, answer.Blue}) {
-                EXPECT_EQ(amount, std::nearbyint(amount * scale) / scale);
+                // Each step stored as a double: x87 maths would otherwise keep the product and
+                // the quotient in its wider format, which no double on the grid equals.
+                volatile double units = std::nearbyint(amount * scale);
+                volatile double onGrid = units / scale;
+                EXPECT_EQ(amount, onGrid);
             }
         }
     }
