@@ -35,8 +35,10 @@ DistanceRange RangeWithAngles(const TLab& target, const TLab& candidate) {
     const double meanC = 0.5 * (cp1 + cp2);
 
     // The hue step on the shorter way round, and the mean hue halfway along it.
-    const auto squared = [&](double hueStep, double meanHue) {
-        return SquaredAt(dL, dC, DeltaH(cp1, cp2, hueStep), meanL, meanC, meanHue);
+    // (The lambda captures copies: clang 14, which the fuzz build uses, cannot capture
+    // structured bindings.)
+    const auto squared = [&, c1 = cp1, c2 = cp2](double hueStep, double meanHue) {
+        return SquaredAt(dL, dC, DeltaH(c1, c2, hueStep), meanL, meanC, meanHue);
     };
     const double shorter = step > 180.0 ? step - 360.0 : (step < -180.0 ? step + 360.0 : step);
     double mean = h1 + 0.5 * shorter;
