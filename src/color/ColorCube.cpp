@@ -257,7 +257,13 @@ bool detail::FastRybColorToRgb(double red, double yellow, double blue, TColor& c
                : FastColorOn<false>(red, yellow, blue, color);
 }
 
-ColorError RybColorToRgb(double red, double yellow, double blue, TColor& color) noexcept {
+namespace {
+
+// The single call, inlined into both its forms: on 32-bit x86 a double passed on to a further
+// call may be copied through the x87 unit before that call's environment guard, where a caller's
+// precision control would round it.
+[[gnu::always_inline]] inline ColorError ConvertOne(double red, double yellow, double blue,
+                                                    TColor& color) noexcept {
     const detail::DoubleFloatEnvironment environment;
     detail::Pin(red);
     detail::Pin(yellow);
@@ -271,9 +277,15 @@ ColorError RybColorToRgb(double red, double yellow, double blue, TColor& color) 
     return error;
 }
 
+} // namespace
+
+ColorError RybColorToRgb(double red, double yellow, double blue, TColor& color) noexcept {
+    return ConvertOne(red, yellow, blue, color);
+}
+
 TColor RybColorToRgb(double red, double yellow, double blue) {
     TColor color = 0;
-    detail::ThrowColorError(RybColorToRgb(red, yellow, blue, color));
+    detail::ThrowColorError(ConvertOne(red, yellow, blue, color));
     return color;
 }
 

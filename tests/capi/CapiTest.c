@@ -18,6 +18,10 @@ static int checks;
         }                                                                                          \
     } while (0)
 
+/* Compares two doubles as doubles: in C, a constant may carry more precision than a double (on
+ * 32-bit x86 with x87 maths, 0.7 is then not the double 0.7), and the call rounds it away. */
+static int Same(double got, double expected) { return got == expected; }
+
 static int MessageIs(const char* expected) {
     size_t length = 0;
     const char* message = pgm_message(&length);
@@ -152,7 +156,7 @@ static void TestWheel(void) {
     size_t count = 0;
     const pgm_ryb base = {0.2, 0.5, 0.7};
     CHECK(pgm_harmony_of(PGM_TRIAD, base, colors, &count) == PGM_OK && count == 3);
-    CHECK(colors[1].red == 0.7 && colors[1].yellow == 0.2 && colors[1].blue == 0.5);
+    CHECK(Same(colors[1].red, 0.7) && Same(colors[1].yellow, 0.2) && Same(colors[1].blue, 0.5));
     CHECK(pgm_harmony_of(PGM_SQUARE, base, colors, &count) == PGM_OK && count == 4);
     CHECK(pgm_harmony_of((pgm_harmony)9, base, colors, &count) == PGM_INVALID_ARGUMENT);
     CHECK(strcmp(pgm_harmony_name(PGM_SPLIT_COMPLEMENT), "split-complement") == 0);
@@ -162,7 +166,8 @@ static void TestWheel(void) {
     const double weights[2] = {2, 1};
     CHECK(pgm_mix(parts, NULL, 2, &out) == PGM_OK && out.red == 0.5 && out.yellow == 0.5);
     CHECK(pgm_mix(parts, weights, 2, &out) == PGM_OK);
-    CHECK(pgm_rounded_amounts(out, 3, &out) == PGM_OK && out.red == 0.667 && out.yellow == 0.333);
+    CHECK(pgm_rounded_amounts(out, 3, &out) == PGM_OK && Same(out.red, 0.667) &&
+          Same(out.yellow, 0.333));
     const double none[2] = {0, 0};
     CHECK(pgm_mix(parts, none, 2, &out) == PGM_INVALID_ARGUMENT);
     CHECK(MessageIs("The weights add up to 0."));
