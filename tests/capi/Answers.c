@@ -11,7 +11,8 @@
  *                              second amount); every harmony with its amounts rounded to 3
  *                              decimals, the turn, a mix, the wheel place and back out
  *   pigmavel-answers time-colors RUNS   doubles in as for colors; converts them all RUNS times
- *                              with the batch call and prints each run's nanoseconds a colour
+ *                              with the batch call and prints each run's processor nanoseconds
+ *                              a colour
  * Doubles are written as the 16 hexadecimal digits of their bits. */
 #include "capi/pigmavel.h"
 
@@ -202,11 +203,8 @@ static int Paint(void) {
     return 0;
 }
 
-static double Seconds(void) {
-    struct timespec now;
-    timespec_get(&now, TIME_UTC);
-    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
-}
+/* Processor time, as the package's benchmark measures its own. */
+static double Seconds(void) { return (double)clock() / CLOCKS_PER_SEC; }
 
 static int TimeColors(int runs) {
     size_t size = 0;
