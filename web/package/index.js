@@ -408,17 +408,19 @@ export function rgbToRyb(red, green, blue, options = {}) {
 /** The harmonies' names, in the order the program lists them. */
 export const harmonyNames = Object.freeze([...HARMONIES]);
 
-function amountsCall(fill, body) {
-  return forward.call((x) => {
-    forward.refresh();
-    const input = forward.scratch + 8;
-    const output = forward.scratch + 64;
-    fill(input);
+// Writes three numbers as a pgm_ryb, calls `body(exports, input, output)` and reads the pgm_ryb
+// it wrote, or throws its failure.
+function amountsCall(instance, [red, yellow, blue], body) {
+  return instance.call((x) => {
+    instance.refresh();
+    const input = instance.scratch + 8;
+    const output = instance.scratch + 64;
+    instance.writeRyb(input, { red, yellow, blue });
     const status = body(x, input, output);
     if (status !== 0) {
-      throw forward.fail(status);
+      throw instance.fail(status);
     }
-    return forward.readRyb(output);
+    return instance.readRyb(output);
   });
 }
 
@@ -429,7 +431,7 @@ function amountsCall(fill, body) {
  */
 export function rybToWheel(amounts) {
   amountsOf(amounts);
-  const place = amountsCall((input) => forward.writeRyb(input, amounts),
+  const place = amountsCall(forward, [amounts.red, amounts.yellow, amounts.blue],
     (x, input, output) => x.pgm_ryb_to_wheel(input, output));
   return { hue: place.red, saturation: place.yellow, value: place.blue };
 }
@@ -442,7 +444,7 @@ export function wheelToRyb(place) {
   number(place.hue, 'hue');
   number(place.saturation, 'saturation');
   number(place.value, 'value');
-  return amountsCall((input) => forward.writeRyb(input, { red: place.hue, yellow: place.saturation, blue: place.value }),
+  return amountsCall(forward, [place.hue, place.saturation, place.value],
     (x, input, output) => x.pgm_wheel_to_ryb(input, output));
 }
 
@@ -450,7 +452,7 @@ export function wheelToRyb(place) {
 export function turnHue(amounts, degrees) {
   amountsOf(amounts);
   number(degrees, 'degrees');
-  return amountsCall((input) => forward.writeRyb(input, amounts),
+  return amountsCall(forward, [amounts.red, amounts.yellow, amounts.blue],
     (x, input, output) => x.pgm_turn_hue(input, degrees, output));
 }
 
@@ -525,18 +527,8 @@ export function roundAmounts(amounts, decimals) {
   if (!Number.isInteger(decimals) || decimals < 0 || decimals > 9) {
     throw new RangeError('decimals must be a whole number from 0 to 9');
   }
-  const instance = fullInstance();
-  return instance.call((x) => {
-    instance.refresh();
-    const input = instance.scratch + 8;
-    const output = instance.scratch + 64;
-    instance.writeRyb(input, amounts);
-    const status = x.pgm_rounded_amounts(input, decimals, output);
-    if (status !== 0) {
-      throw instance.fail(status);
-    }
-    return instance.readRyb(output);
-  });
+  return amountsCall(fullInstance(), [amounts.red, amounts.yellow, amounts.blue],
+    (x, input, output) => x.pgm_rounded_amounts(input, decimals, output));
 }
 
 // ---- Palettes -----------------------------------------------------------------------------
