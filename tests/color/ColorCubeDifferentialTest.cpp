@@ -2,6 +2,7 @@
 // detects its errors from the hardware's exception flags instead of explicit range checks and,
 // where the hardware has it, computes on the x87 unit (support/ReferenceModel.hpp).
 #include "support/ReferenceModel.hpp"
+#include "support/SeededCount.hpp"
 
 #include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
@@ -91,12 +92,8 @@ double Draw(std::mt19937_64& rng) {
     }
 }
 
-// How many seeded amounts each random test draws: PIGMAVEL_DIFFERENTIAL_COUNT if set (an
-// emulated machine may ask for fewer), else a million.
-long DifferentialCount() {
-    const char* text = std::getenv("PIGMAVEL_DIFFERENTIAL_COUNT");
-    return text != nullptr ? std::strtol(text, nullptr, 10) : 1'000'000;
-}
+// How many seeded amounts each random test draws: a million, or what an emulated machine asks.
+using pigmavel::test::DifferentialCount;
 
 TEST(ColorCubeDifferential, MillionRandomAmountsMatchReference) {
     std::mt19937_64 rng(20261215);

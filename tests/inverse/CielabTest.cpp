@@ -1,11 +1,13 @@
 #include "inverse/lab/Ciede2000.hpp"
 #include "inverse/nearest/DeltaEBounds.hpp"
+#include "support/SeededCount.hpp"
 
 #include <cstdint>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <random>
 #include <vector>
 
@@ -84,7 +86,7 @@ TEST(Cielab, DeltaE2000ReferencePairs) {
 TEST(NearestBounds, NeverExceedTheDifference) {
     std::mt19937 rng(11);
     std::uniform_int_distribution<TColor> anyColor(0, 0xFFFFFF);
-    std::vector<TColor> colors(400'000);
+    std::vector<TColor> colors(static_cast<std::size_t>(pigmavel::test::SeededCount(400'000)));
     for (TColor& color : colors) {
         color = anyColor(rng);
     }
@@ -103,7 +105,8 @@ TEST(NearestBounds, BoxBoundNeverExceedsItsNearestMember) {
     std::mt19937 rng(12);
     std::uniform_int_distribution<unsigned> corner(0, 251);
     std::uniform_int_distribution<TColor> anyColor(0, 0xFFFFFF);
-    for (int i = 0; i < 2'000; ++i) {
+    const long boxes = pigmavel::test::SeededCount(2'000);
+    for (long i = 0; i < boxes; ++i) {
         const unsigned r0 = corner(rng);
         const unsigned g0 = corner(rng);
         const unsigned b0 = corner(rng);

@@ -5,6 +5,7 @@
 #include "rtl/FloatEnvironment.hpp"
 
 #include "support/HardwareFlags.hpp"
+#include "support/SeededCount.hpp"
 
 #include <gtest/gtest.h>
 
@@ -240,12 +241,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, ExtendedToInt64, ::testing::ValuesIn(kToInt64Rows
 
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
 
-// How many seeded operations the hardware comparison runs: PIGMAVEL_DIFFERENTIAL_COUNT if set
-// (a slow emulated machine may ask for fewer), else the given default.
-long DifferentialCount(long fallback) {
-    const char* text = std::getenv("PIGMAVEL_DIFFERENTIAL_COUNT");
-    return text != nullptr ? std::strtol(text, nullptr, 10) : fallback;
-}
+// How many seeded operations the hardware comparison runs: the given default, or what a slow
+// emulated machine asks.
+using pigmavel::test::DifferentialCount;
 
 // The hardware's x87 type, read and written through its encoding.
 long double Hardware(X87 bits) {
