@@ -324,45 +324,49 @@ alignas(32) constexpr BlueCorners kBlueCorners = MakeBlueCorners();
 // of which is round), each stage by its weight (Test::Exact where the weight is exact, else
 // Test::NearHalfway), or all Test::NearHalfwayUnlessExact.
 enum class Tests { NearHalfway, ByWeight, NearHalfwayUnlessExact };
+
+// The ease weight of an amount, with its exactness mask where kTests asks for exactness tests.
+template <Tests kTests> HWY_INLINE EaseWeightOnDoubles OneColorEase(float t) {
+    if constexpr (kTests == Tests::NearHalfway) {
+        const double wide = t;
+        return EaseWeightOnDoubles{(wide * wide) * (3.0 - 2.0 * wide), ~std::uint64_t{0}};
+    } else {
+        return EaseWeightWithMask(t);
+    }
+}
+
+// One stage's blend of a by `weight` towards b (or by `difference`, from the table).
+template <Tests kTests, bool kTable, class Tag>
+HWY_INLINE hn::Vec<Tag> OneColorStep(LaneRunOn<Tag>& run, const EaseWeightOnDoubles& weight,
+                                     hn::Vec<Tag> a, hn::Vec<Tag> bOrDifference) {
+    const hn::Vec<Tag> w = hn::Set(Tag(), weight.value);
+    const auto mask = hn::Set(hn::RebindToUnsigned<Tag>(), weight.exactMask);
+    if constexpr (kTests == Tests::NearHalfway) {
+        return run.template Step<Test::NearHalfway, kTable>(w, mask, a, bOrDifference);
+    } else if constexpr (kTests == Tests::NearHalfwayUnlessExact) {
+        return run.template Step<Test::NearHalfwayUnlessExact, kTable>(w, mask, a, bOrDifference);
+    } else if (weight.exactMask != ~std::uint64_t{0}) {
+        return run.template Step<Test::Exact, kTable>(w, mask, a, bOrDifference);
+    } else {
+        return run.template Step<Test::NearHalfway, kTable>(w, mask, a, bOrDifference);
+    }
+}
 #endif
 
 #if HWY_MAX_BYTES >= 32 && !HWY_HAVE_SCALABLE
-
 template <Tests kTests> HWY_INLINE bool OneColorOn(float r, float y, float b, TColor* color) {
     using D4 = hn::FixedTag<double, 4>;
     using V4 = hn::Vec<D4>;
-    using VU4 = hn::Vec<hn::RebindToUnsigned<D4>>;
     const D4 d;
-    const hn::RebindToUnsigned<D4> du;
     // An infinite amount is the overflow error; a NaN one is unsure here already.
     bool unsure = !std::isfinite(r) || !std::isfinite(y) || !std::isfinite(b);
-    const auto ease = [](float t) {
-        if constexpr (kTests == Tests::NearHalfway) {
-            const double wide = t;
-            return EaseWeightOnDoubles{(wide * wide) * (3.0 - 2.0 * wide), ~std::uint64_t{0}};
-        } else {
-            return EaseWeightWithMask(t);
-        }
-    };
-    const EaseWeightOnDoubles easeBlue = ease(b);
-    const EaseWeightOnDoubles easeYellow = ease(y);
-    const EaseWeightOnDoubles easeRed = ease(r);
+    const EaseWeightOnDoubles easeBlue = OneColorEase<kTests>(b);
+    const EaseWeightOnDoubles easeYellow = OneColorEase<kTests>(y);
+    const EaseWeightOnDoubles easeRed = OneColorEase<kTests>(r);
     LaneRunOn<D4> run;
-    // One stage's blend of a by `weight` towards b (or by `difference`, from the table).
-    const auto blend = [&run, du]<bool kTable>(const EaseWeightOnDoubles& weight, V4 a,
-                                               V4 bOrDifference) {
-        const V4 w = hn::Set(D4(), weight.value);
-        const VU4 mask = hn::Set(du, weight.exactMask);
-        if constexpr (kTests == Tests::NearHalfway) {
-            return run.template Step<Test::NearHalfway, kTable>(w, mask, a, bOrDifference);
-        } else if constexpr (kTests == Tests::NearHalfwayUnlessExact) {
-            return run.template Step<Test::NearHalfwayUnlessExact, kTable>(w, mask, a,
-                                                                           bOrDifference);
-        } else if (weight.exactMask != ~std::uint64_t{0}) {
-            return run.template Step<Test::Exact, kTable>(w, mask, a, bOrDifference);
-        } else {
-            return run.template Step<Test::NearHalfway, kTable>(w, mask, a, bOrDifference);
-        }
+    const auto blend = [&run]<bool kTable>(const EaseWeightOnDoubles& weight, V4 a,
+                                           V4 bOrDifference) {
+        return OneColorStep<kTests, kTable>(run, weight, a, bOrDifference);
     };
     V4 e[3];
     for (std::size_t channel = 0; channel < 3; ++channel) {
@@ -429,38 +433,16 @@ alignas(16) constexpr BluePairs kBluePairs = MakeBluePairs();
 template <Tests kTests> HWY_INLINE bool OneColorOn(float r, float y, float b, TColor* color) {
     using D2 = hn::FixedTag<double, 2>;
     using V2 = hn::Vec<D2>;
-    using VU2 = hn::Vec<hn::RebindToUnsigned<D2>>;
     const D2 d;
-    const hn::RebindToUnsigned<D2> du;
     // An infinite amount is the overflow error; a NaN one is unsure here already.
     bool unsure = !std::isfinite(r) || !std::isfinite(y) || !std::isfinite(b);
-    const auto ease = [](float t) {
-        if constexpr (kTests == Tests::NearHalfway) {
-            const double wide = t;
-            return EaseWeightOnDoubles{(wide * wide) * (3.0 - 2.0 * wide), ~std::uint64_t{0}};
-        } else {
-            return EaseWeightWithMask(t);
-        }
-    };
-    const EaseWeightOnDoubles easeBlue = ease(b);
-    const EaseWeightOnDoubles easeYellow = ease(y);
-    const EaseWeightOnDoubles easeRed = ease(r);
+    const EaseWeightOnDoubles easeBlue = OneColorEase<kTests>(b);
+    const EaseWeightOnDoubles easeYellow = OneColorEase<kTests>(y);
+    const EaseWeightOnDoubles easeRed = OneColorEase<kTests>(r);
     LaneRunOn<D2> run;
-    // One stage's blend of a by `weight` towards b (or by `difference`, from the table).
-    const auto blend = [&run, du]<bool kTable>(const EaseWeightOnDoubles& weight, V2 a,
-                                               V2 bOrDifference) {
-        const V2 w = hn::Set(D2(), weight.value);
-        const VU2 mask = hn::Set(du, weight.exactMask);
-        if constexpr (kTests == Tests::NearHalfway) {
-            return run.template Step<Test::NearHalfway, kTable>(w, mask, a, bOrDifference);
-        } else if constexpr (kTests == Tests::NearHalfwayUnlessExact) {
-            return run.template Step<Test::NearHalfwayUnlessExact, kTable>(w, mask, a,
-                                                                           bOrDifference);
-        } else if (weight.exactMask != ~std::uint64_t{0}) {
-            return run.template Step<Test::Exact, kTable>(w, mask, a, bOrDifference);
-        } else {
-            return run.template Step<Test::NearHalfway, kTable>(w, mask, a, bOrDifference);
-        }
+    const auto blend = [&run]<bool kTable>(const EaseWeightOnDoubles& weight, V2 a,
+                                           V2 bOrDifference) {
+        return OneColorStep<kTests, kTable>(run, weight, a, bOrDifference);
     };
     V2 e[6];
     for (std::size_t k = 0; k < 6; ++k) {
