@@ -204,6 +204,17 @@ private:
 
 using LaneRun = LaneRunOn<D>;
 
+// On WebAssembly each channel of a block, and each interpolation along blue, is a function of
+// its own. The engine that compiles the module to machine code allocates its sixteen vector
+// registers one function at a time, and over a whole block, three channels interleaved, spills
+// and reloads more than it computes; apart, the batch runs 1.3 to 1.8 times as fast (the calls
+// cost little beside that).
+#if PIGMAVEL_WASM_LANES
+#define PIGMAVEL_LANES_APART [[gnu::noinline]]
+#else
+#define PIGMAVEL_LANES_APART HWY_INLINE
+#endif
+
 // One interpolation along blue between two corners of the table. Two floats of the table differ
 // by a double exactly, so b - a is taken as the constant the single call's compiler folds it to.
 // Where both corners are equal, b - a is 0 and the sum is a itself, exactly, and never unsure: a
@@ -211,7 +222,7 @@ using LaneRun = LaneRunOn<D>;
 // that is not finite, which would make the product NaN, comes only from an amount already found
 // unsure.)
 template <std::size_t kChannel, int kRed, int kYellow>
-HWY_INLINE V AlongBlue(LaneRun& run, V weight) {
+PIGMAVEL_LANES_APART V AlongBlue(LaneRun& run, V weight) {
     constexpr float a = kCorner[kRed][kYellow][0][kChannel];
     constexpr float b = kCorner[kRed][kYellow][1][kChannel];
     const D d;
@@ -225,7 +236,7 @@ HWY_INLINE V AlongBlue(LaneRun& run, V weight) {
 }
 
 // One channel's byte times 256^channel: the three summed stay below 2^24, exact.
-template <std::size_t kChannel> HWY_INLINE V Channel(LaneRun& run, V wr, V wy, V wb) {
+template <std::size_t kChannel> PIGMAVEL_LANES_APART V Channel(LaneRun& run, V wr, V wy, V wb) {
     const V e00 = AlongBlue<kChannel, 0, 0>(run, wb);
     const V e01 = AlongBlue<kChannel, 0, 1>(run, wb);
     const V e10 = AlongBlue<kChannel, 1, 0>(run, wb);
