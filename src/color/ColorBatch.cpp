@@ -1,6 +1,7 @@
 // The batch converter. With Highway (PIGMAVEL_HAVE_HIGHWAY) the fast run on doubles runs on as
 // many colours at once as the widest vector unit the processor has holds, chosen at run time;
-// without it, one colour after another. This file is compiled once per Highway target.
+// on WebAssembly, two at a time on its 128-bit vectors (WasmLanes.hpp); elsewhere without it,
+// one colour after another. This file is compiled once per Highway target.
 //
 // Highway is used from its headers alone: the vector unit is chosen here (VectorUnits below),
 // not by Highway's run-time dispatch, which lives in its shared library. Loading that library,
@@ -36,6 +37,14 @@
 #endif
 #endif
 
+// WebAssembly's 128-bit vectors, two doubles each, where Highway cannot serve them: the same lane
+// code on the operations of WasmLanes.hpp.
+#if !PIGMAVEL_HAVE_HIGHWAY && defined(__wasm_simd128__)
+#define PIGMAVEL_WASM_LANES 1
+#else
+#define PIGMAVEL_WASM_LANES 0
+#endif
+
 #if PIGMAVEL_HAVE_HIGHWAY
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "color/ColorBatch.cpp"
@@ -45,6 +54,14 @@
 HWY_BEFORE_NAMESPACE();
 namespace pigmavel::detail::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
+#elif PIGMAVEL_WASM_LANES
+#include "color/WasmLanes.hpp"
+
+namespace pigmavel::detail::N_WASM {
+namespace hn = wasm_lanes;
+#endif
+
+#if PIGMAVEL_HAVE_HIGHWAY || PIGMAVEL_WASM_LANES
 
 using D = hn::ScalableTag<double>;
 using V = hn::Vec<D>;
@@ -187,6 +204,17 @@ private:
 
 using LaneRun = LaneRunOn<D>;
 
+// On WebAssembly each channel of a block, and each interpolation along blue, is a function of
+// its own. The engine that compiles the module to machine code allocates its sixteen vector
+// registers one function at a time, and over a whole block, three channels interleaved, spills
+// and reloads more than it computes; apart, the batch runs 1.3 to 1.8 times as fast (the calls
+// cost little beside that).
+#if PIGMAVEL_WASM_LANES
+#define PIGMAVEL_LANES_APART [[gnu::noinline]]
+#else
+#define PIGMAVEL_LANES_APART HWY_INLINE
+#endif
+
 // One interpolation along blue between two corners of the table. Two floats of the table differ
 // by a double exactly, so b - a is taken as the constant the single call's compiler folds it to.
 // Where both corners are equal, b - a is 0 and the sum is a itself, exactly, and never unsure: a
@@ -194,7 +222,7 @@ using LaneRun = LaneRunOn<D>;
 // that is not finite, which would make the product NaN, comes only from an amount already found
 // unsure.)
 template <std::size_t kChannel, int kRed, int kYellow>
-HWY_INLINE V AlongBlue(LaneRun& run, V weight) {
+PIGMAVEL_LANES_APART V AlongBlue(LaneRun& run, V weight) {
     constexpr float a = kCorner[kRed][kYellow][0][kChannel];
     constexpr float b = kCorner[kRed][kYellow][1][kChannel];
     const D d;
@@ -208,7 +236,7 @@ HWY_INLINE V AlongBlue(LaneRun& run, V weight) {
 }
 
 // One channel's byte times 256^channel: the three summed stay below 2^24, exact.
-template <std::size_t kChannel> HWY_INLINE V Channel(LaneRun& run, V wr, V wy, V wb) {
+template <std::size_t kChannel> PIGMAVEL_LANES_APART V Channel(LaneRun& run, V wr, V wy, V wb) {
     const V e00 = AlongBlue<kChannel, 0, 0>(run, wb);
     const V e01 = AlongBlue<kChannel, 0, 1>(run, wb);
     const V e10 = AlongBlue<kChannel, 1, 0>(run, wb);
@@ -302,47 +330,54 @@ constexpr BlueCorners MakeBlueCorners() {
 alignas(32) constexpr BlueCorners kBlueCorners = MakeBlueCorners();
 #endif
 
-#if HWY_MAX_BYTES >= 32 && !HWY_HAVE_SCALABLE
+#if (HWY_MAX_BYTES >= 32 && !HWY_HAVE_SCALABLE) || PIGMAVEL_WASM_LANES
 // How the fast run of one colour tests its blends: all near halfway points (for amounts none
 // of which is round), each stage by its weight (Test::Exact where the weight is exact, else
 // Test::NearHalfway), or all Test::NearHalfwayUnlessExact.
 enum class Tests { NearHalfway, ByWeight, NearHalfwayUnlessExact };
 
+// The ease weight of an amount, with its exactness mask where kTests asks for exactness tests.
+template <Tests kTests> HWY_INLINE EaseWeightOnDoubles OneColorEase(float t) {
+    if constexpr (kTests == Tests::NearHalfway) {
+        const double wide = t;
+        return EaseWeightOnDoubles{(wide * wide) * (3.0 - 2.0 * wide), ~std::uint64_t{0}};
+    } else {
+        return EaseWeightWithMask(t);
+    }
+}
+
+// One stage's blend of a by `weight` towards b (or by `difference`, from the table).
+template <Tests kTests, bool kTable, class Tag>
+HWY_INLINE hn::Vec<Tag> OneColorStep(LaneRunOn<Tag>& run, const EaseWeightOnDoubles& weight,
+                                     hn::Vec<Tag> a, hn::Vec<Tag> bOrDifference) {
+    const hn::Vec<Tag> w = hn::Set(Tag(), weight.value);
+    const auto mask = hn::Set(hn::RebindToUnsigned<Tag>(), weight.exactMask);
+    if constexpr (kTests == Tests::NearHalfway) {
+        return run.template Step<Test::NearHalfway, kTable>(w, mask, a, bOrDifference);
+    } else if constexpr (kTests == Tests::NearHalfwayUnlessExact) {
+        return run.template Step<Test::NearHalfwayUnlessExact, kTable>(w, mask, a, bOrDifference);
+    } else if (weight.exactMask != ~std::uint64_t{0}) {
+        return run.template Step<Test::Exact, kTable>(w, mask, a, bOrDifference);
+    } else {
+        return run.template Step<Test::NearHalfway, kTable>(w, mask, a, bOrDifference);
+    }
+}
+#endif
+
+#if HWY_MAX_BYTES >= 32 && !HWY_HAVE_SCALABLE
 template <Tests kTests> HWY_INLINE bool OneColorOn(float r, float y, float b, TColor* color) {
     using D4 = hn::FixedTag<double, 4>;
     using V4 = hn::Vec<D4>;
-    using VU4 = hn::Vec<hn::RebindToUnsigned<D4>>;
     const D4 d;
-    const hn::RebindToUnsigned<D4> du;
     // An infinite amount is the overflow error; a NaN one is unsure here already.
     bool unsure = !std::isfinite(r) || !std::isfinite(y) || !std::isfinite(b);
-    const auto ease = [](float t) {
-        if constexpr (kTests == Tests::NearHalfway) {
-            const double wide = t;
-            return EaseWeightOnDoubles{(wide * wide) * (3.0 - 2.0 * wide), ~std::uint64_t{0}};
-        } else {
-            return EaseWeightWithMask(t);
-        }
-    };
-    const EaseWeightOnDoubles easeBlue = ease(b);
-    const EaseWeightOnDoubles easeYellow = ease(y);
-    const EaseWeightOnDoubles easeRed = ease(r);
+    const EaseWeightOnDoubles easeBlue = OneColorEase<kTests>(b);
+    const EaseWeightOnDoubles easeYellow = OneColorEase<kTests>(y);
+    const EaseWeightOnDoubles easeRed = OneColorEase<kTests>(r);
     LaneRunOn<D4> run;
-    // One stage's blend of a by `weight` towards b (or by `difference`, from the table).
-    const auto blend = [&run, du]<bool kTable>(const EaseWeightOnDoubles& weight, V4 a,
-                                               V4 bOrDifference) {
-        const V4 w = hn::Set(D4(), weight.value);
-        const VU4 mask = hn::Set(du, weight.exactMask);
-        if constexpr (kTests == Tests::NearHalfway) {
-            return run.template Step<Test::NearHalfway, kTable>(w, mask, a, bOrDifference);
-        } else if constexpr (kTests == Tests::NearHalfwayUnlessExact) {
-            return run.template Step<Test::NearHalfwayUnlessExact, kTable>(w, mask, a,
-                                                                           bOrDifference);
-        } else if (weight.exactMask != ~std::uint64_t{0}) {
-            return run.template Step<Test::Exact, kTable>(w, mask, a, bOrDifference);
-        } else {
-            return run.template Step<Test::NearHalfway, kTable>(w, mask, a, bOrDifference);
-        }
+    const auto blend = [&run]<bool kTable>(const EaseWeightOnDoubles& weight, V4 a,
+                                           V4 bOrDifference) {
+        return OneColorStep<kTests, kTable>(run, weight, a, bOrDifference);
     };
     V4 e[3];
     for (std::size_t channel = 0; channel < 3; ++channel) {
@@ -376,16 +411,93 @@ template <Tests kTests> HWY_INLINE bool OneColorOn(float r, float y, float b, TC
     *color = byte(0) | byte(1) << 8 | byte(2) << 16;
     return true;
 }
+#elif PIGMAVEL_WASM_LANES
+// The corners of the table along blue for one colour with two lanes, laid out so that the two
+// levels after it pair their lanes without moving them: four vectors of (red, green), one for
+// each (red, yellow) = (0,0), (0,1), (1,0), (1,1), then blue's (0,0) and (1,0), and its (0,1)
+// and (1,1). The value at blue 0 and the difference to the value at blue 1, exact.
+struct BluePairs {
+    alignas(16) double a[6][2];
+    alignas(16) double difference[6][2];
+};
+constexpr BluePairs MakeBluePairs() {
+    constexpr std::size_t kChannel[6][2] = {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {2, 2}, {2, 2}};
+    constexpr std::size_t kRedYellow[6][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {0, 2}, {1, 3}};
+    BluePairs corners{};
+    for (std::size_t k = 0; k < 6; ++k) {
+        for (std::size_t lane = 0; lane < 2; ++lane) {
+            const std::size_t channel = kChannel[k][lane];
+            const std::size_t ry = kRedYellow[k][lane];
+            const float a = kCorner[ry / 2][ry % 2][0][channel];
+            const float b = kCorner[ry / 2][ry % 2][1][channel];
+            corners.a[k][lane] = static_cast<double>(a);
+            corners.difference[k][lane] = static_cast<double>(b) - static_cast<double>(a);
+        }
+    }
+    return corners;
+}
+alignas(16) constexpr BluePairs kBluePairs = MakeBluePairs();
+
+// The same fast run of one colour on two lanes: the twelve interpolations along blue in six
+// vectors, the six along yellow in three (red and green's f0, their f1, blue's f0 and f1), the
+// three along red in two, only the last with its lanes moved.
+template <Tests kTests> HWY_INLINE bool OneColorOn(float r, float y, float b, TColor* color) {
+    using D2 = hn::FixedTag<double, 2>;
+    using V2 = hn::Vec<D2>;
+    const D2 d;
+    // An infinite amount is the overflow error; a NaN one is unsure here already.
+    bool unsure = !std::isfinite(r) || !std::isfinite(y) || !std::isfinite(b);
+    const EaseWeightOnDoubles easeBlue = OneColorEase<kTests>(b);
+    const EaseWeightOnDoubles easeYellow = OneColorEase<kTests>(y);
+    const EaseWeightOnDoubles easeRed = OneColorEase<kTests>(r);
+    LaneRunOn<D2> run;
+    const auto blend = [&run]<bool kTable>(const EaseWeightOnDoubles& weight, V2 a,
+                                           V2 bOrDifference) {
+        return OneColorStep<kTests, kTable>(run, weight, a, bOrDifference);
+    };
+    V2 e[6];
+    for (std::size_t k = 0; k < 6; ++k) {
+        e[k] = blend.template operator()<true>(easeBlue, hn::Load(d, kBluePairs.a[k]),
+                                               hn::Load(d, kBluePairs.difference[k]));
+    }
+    const V2 f0 = blend.template operator()<false>(easeYellow, e[0], e[1]);
+    const V2 f1 = blend.template operator()<false>(easeYellow, e[2], e[3]);
+    const V2 fBlue = blend.template operator()<false>(easeYellow, e[4], e[5]);
+    // Lanes v of red and green, then of blue twice.
+    const V2 v01 = blend.template operator()<false>(easeRed, f0, f1);
+    const V2 v2 = blend.template operator()<false>(easeRed, hn::ConcatEven(d, fBlue, fBlue),
+                                                   hn::ConcatOdd(d, fBlue, fBlue));
+    // The bytes as the four-lane form finds them: a product below 2^31 - 1 in magnitude rounds
+    // (ties to even) to an int32 whose low 8 bits are the byte; the rest is left to the steps.
+    const V2 scaled01 = hn::Mul(v01, hn::Set(d, 255.0));
+    const V2 scaled2 = hn::Mul(v2, hn::Set(d, 255.0));
+    const V2 limit = hn::Set(d, 0x1p31 - 1.0);
+    unsure = unsure || !hn::AllFalse(d, run.Unsure()) ||
+             !hn::AllTrue(d, hn::Lt(hn::Abs(scaled01), limit)) ||
+             !hn::AllTrue(d, hn::Lt(hn::Abs(scaled2), limit));
+    if (unsure) {
+        return false;
+    }
+    const hn::Rebind<std::int32_t, D2> di;
+    alignas(16) std::int32_t rounded[4];
+    hn::Store(hn::DemoteTo(di, hn::Round(scaled01)), di, rounded);
+    hn::Store(hn::DemoteTo(di, hn::Round(scaled2)), di, rounded + 2);
+    const auto byte = [&rounded](int lane) {
+        return static_cast<TColor>(static_cast<std::uint32_t>(rounded[lane]) & 0xFFu);
+    };
+    *color = byte(0) | byte(1) << 8 | byte(2) << 16;
+    return true;
+}
 #endif
 
 // The fast run of one colour, its channels and corners side by side in four lanes: the twelve
 // interpolations along blue in three vectors (one per channel), the six along yellow in two,
 // the three along red in one, the lanes of each level gathered from the one before by taking
 // even and odd lanes. Each lane does what the single call does for its interpolation, with the
-// exactness test where an amount is round. Where the processor has no four-lane vectors, the
-// single call's own run on doubles.
+// exactness test where an amount is round. On WebAssembly the same in two lanes (above); where
+// the processor has no four-lane vectors, the single call's own run on doubles.
 bool OneColor(double red, double yellow, double blue, TColor* color) {
-#if HWY_MAX_BYTES >= 32 && !HWY_HAVE_SCALABLE
+#if (HWY_MAX_BYTES >= 32 && !HWY_HAVE_SCALABLE) || PIGMAVEL_WASM_LANES
     const float r = static_cast<float>(red);
     const float y = static_cast<float>(yellow);
     const float b = static_cast<float>(blue);
@@ -405,9 +517,14 @@ bool OneColor(double red, double yellow, double blue, TColor* color) {
 #endif
 }
 
+#endif // PIGMAVEL_HAVE_HIGHWAY || PIGMAVEL_WASM_LANES
+
+#if PIGMAVEL_HAVE_HIGHWAY
 } // namespace pigmavel::detail::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
-#endif // PIGMAVEL_HAVE_HIGHWAY
+#elif PIGMAVEL_WASM_LANES
+} // namespace pigmavel::detail::N_WASM
+#endif
 
 #if !PIGMAVEL_HAVE_HIGHWAY || HWY_ONCE
 namespace pigmavel {
@@ -443,7 +560,7 @@ bool HasAvx3() {
 
 bool Always() { return true; }
 
-#if !PIGMAVEL_HAVE_HIGHWAY
+#if !PIGMAVEL_HAVE_HIGHWAY && !PIGMAVEL_WASM_LANES
 // One colour after another, with the single call's own run on doubles.
 std::size_t OneAfterAnother(const RybAmounts* amounts, std::size_t count, TColor* colors,
                             ColorError* errors) {
@@ -475,6 +592,8 @@ constexpr VectorUnit kVectorUnits[] = {
     {"SSE4", &HasSse4, &N_SSE4::FastColors, &N_SSE4::OneColor},
 #endif
     {"baseline", &Always, &HWY_STATIC_DISPATCH(FastColors), &HWY_STATIC_DISPATCH(OneColor)},
+#elif PIGMAVEL_WASM_LANES
+    {"WASM", &Always, &N_WASM::FastColors, &N_WASM::OneColor},
 #else
     {"none", &Always, &OneAfterAnother, &OnDoubles},
 #endif

@@ -61,20 +61,17 @@ function amount(random) {
   }
 }
 
-test('a million colours: the same bytes and errors as the native build', { skip }, () => {
-  const random = generator(seed);
-  const amounts = new Float64Array(colourCount * 3);
-  for (let i = 0; i < amounts.length; ++i) {
-    amounts[i] = amount(random);
-  }
-  const expected = native('colors', Buffer.from(amounts.buffer));
-  assert.equal(expected.length, colourCount * 4);
+// Each colour of `amounts` through the batch and the single call against the native batch.
+function assertSameColours(amounts) {
+  const count = amounts.length / 3;
+  const expected = native('colors', Buffer.from(amounts.buffer, amounts.byteOffset, amounts.byteLength));
+  assert.equal(expected.length, count * 4);
   const { rgb, failures } = rybToRgbBatch(amounts);
   const failed = new Map(failures.map(({ index, message }) => [index, message]));
   const messages = { 2: 'Floating point overflow.', 3: 'Invalid floating point operation.' };
   const batch = new Differences('colours (batch)');
   const single = new Differences('colours (single call)');
-  for (let i = 0; i < colourCount; ++i) {
+  for (let i = 0; i < count; ++i) {
     const [r, y, b] = [amounts[3 * i], amounts[3 * i + 1], amounts[3 * i + 2]];
     const input = `${bits(r)} ${bits(y)} ${bits(b)}`;
     const status = expected[4 * i + 3];
@@ -91,8 +88,35 @@ test('a million colours: the same bytes and errors as the native build', { skip 
     }
     single.check(input, answer, nativeAnswer);
   }
-  batch.assertNone(colourCount);
-  single.assertNone(colourCount);
+  batch.assertNone(count);
+  single.assertNone(count);
+}
+
+test('a million colours: the same bytes and errors as the native build', { skip }, () => {
+  const random = generator(seed);
+  const amounts = new Float64Array(colourCount * 3);
+  for (let i = 0; i < amounts.length; ++i) {
+    amounts[i] = amount(random);
+  }
+  assertSameColours(amounts);
+});
+
+// Every colour of the two-decimal grid over the cube, as painters type amounts: their blends
+// land exactly on zeros and on points halfway between two floats, where the fast runs on
+// vectors must show a blend exact or leave the colour to the steps (about one in twenty), in
+// the batch's lanes and in the single call's alike.
+test('the two-decimal grid over the cube: the same bytes as the native build', { skip }, () => {
+  const amounts = new Float64Array(101 ** 3 * 3);
+  let i = 0;
+  for (let red = 0; red <= 100; ++red) {
+    for (let yellow = 0; yellow <= 100; ++yellow) {
+      for (let blue = 0; blue <= 100; ++blue) {
+        amounts.set([red / 100, yellow / 100, blue / 100], i);
+        i += 3;
+      }
+    }
+  }
+  assertSameColours(amounts);
 });
 
 // Texts by the amount grammar, and near misses: spaces, signs, digits (sometimes many, or many
