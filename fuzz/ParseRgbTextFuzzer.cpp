@@ -24,7 +24,7 @@ namespace {
 using pigmavel::TColor;
 
 struct Read {
-    bool colour = false;
+    bool color = false;
     TColor color = 0;
     std::size_t fields = 0;
 };
@@ -75,22 +75,22 @@ Read Reference(std::string_view text) {
         ++read.fields;
     }
     if (read.fields == 1 && field[0].size() == 7 && field[0][0] == '#') {
-        read.colour = true;
+        read.color = true;
         for (std::size_t i = 0; i < 3; ++i) {
             const int high = Hex(field[0][1 + 2 * i]);
             const int low = Hex(field[0][2 + 2 * i]);
-            read.colour = read.colour && high >= 0 && low >= 0;
+            read.color = read.color && high >= 0 && low >= 0;
             read.color |= static_cast<TColor>(high * 16 + low) << (8 * i);
         }
     } else if (read.fields == 3) {
-        read.colour = true;
+        read.color = true;
         for (int i = 0; i < 3; ++i) {
             const int byte = Byte(field[i]);
-            read.colour = read.colour && byte >= 0;
+            read.color = read.color && byte >= 0;
             read.color |= static_cast<TColor>(byte) << (8 * i);
         }
     }
-    if (!read.colour) {
+    if (!read.color) {
         read.color = 0;
     }
     return read;
@@ -113,11 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TColor color = 0;
     std::string problem;
     std::size_t fields = 0;
-    const bool colour = pigmavel::cli::ParseRgbText(text, color, problem, fields);
-    if (colour != want.colour || fields != want.fields) {
-        Fail(colour ? "read as a colour" : "refused", text);
+    const bool color = pigmavel::cli::ParseRgbText(text, color, problem, fields);
+    if (color != want.color || fields != want.fields) {
+        Fail(color ? "read as a colour" : "refused", text);
     }
-    if (colour) {
+    if (color) {
         if (color != want.color) {
             Fail("read as another colour", text);
         }

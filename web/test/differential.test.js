@@ -7,7 +7,7 @@ import { pigmavel, native, nativeAnswers, generator, seed, bits, fromBits } from
 
 const { rybToRgb, rybToRgbBatch, parseAmount, convertTexts, rgbToRyb, harmony, harmonyNames, roundAmounts, turnHue, mix, rybToWheel, wheelToRyb } = pigmavel;
 const skip = nativeAnswers === null ? 'PIGMAVEL_NATIVE_ANSWERS names no native answers program' : false;
-const colourCount = Number(process.env.PIGMAVEL_DIFFERENTIAL_COLOURS ?? 1_000_000);
+const colorCount = Number(process.env.PIGMAVEL_DIFFERENTIAL_COLOURS ?? 1_000_000);
 const textCount = Number(process.env.PIGMAVEL_DIFFERENTIAL_TEXTS ?? 100_000);
 
 // Collects differences and reports the first few.
@@ -63,18 +63,18 @@ function amount(random) {
 
 test('a million colours: the same bytes and errors as the native build', { skip }, () => {
   const random = generator(seed);
-  const amounts = new Float64Array(colourCount * 3);
+  const amounts = new Float64Array(colorCount * 3);
   for (let i = 0; i < amounts.length; ++i) {
     amounts[i] = amount(random);
   }
   const expected = native('colors', Buffer.from(amounts.buffer));
-  assert.equal(expected.length, colourCount * 4);
+  assert.equal(expected.length, colorCount * 4);
   const { rgb, failures } = rybToRgbBatch(amounts);
   const failed = new Map(failures.map(({ index, message }) => [index, message]));
   const messages = { 2: 'Floating point overflow.', 3: 'Invalid floating point operation.' };
   const batch = new Differences('colours (batch)');
   const single = new Differences('colours (single call)');
-  for (let i = 0; i < colourCount; ++i) {
+  for (let i = 0; i < colorCount; ++i) {
     const [r, y, b] = [amounts[3 * i], amounts[3 * i + 1], amounts[3 * i + 2]];
     const input = `${bits(r)} ${bits(y)} ${bits(b)}`;
     const status = expected[4 * i + 3];
@@ -91,8 +91,8 @@ test('a million colours: the same bytes and errors as the native build', { skip 
     }
     single.check(input, answer, nativeAnswer);
   }
-  batch.assertNone(colourCount);
-  single.assertNone(colourCount);
+  batch.assertNone(colorCount);
+  single.assertNone(colorCount);
 });
 
 // Texts by the amount grammar, and near misses: spaces, signs, digits (sometimes many, or many
@@ -237,14 +237,14 @@ test('the painter\'s wheel, harmonies, turns and mixes: the same amounts', { ski
 test('RGB to RYB: the same amounts, exactness and bytes; the distance to 1e-12', { skip }, () => {
   const random = generator(seed + 4);
   const count = Number(process.env.PIGMAVEL_DIFFERENTIAL_INVERSE ?? 1000);
-  const colours = [[0, 0, 0], [0, 255, 255], [255, 0, 255], [0, 0, 255], [0, 255, 250], [189, 150, 239], [128, 128, 128], [155, 116, 73]];
-  while (colours.length < count) {
-    colours.push([random.below(256), random.below(256), random.below(256)]);
+  const colors = [[0, 0, 0], [0, 255, 255], [255, 0, 255], [0, 0, 255], [0, 255, 250], [189, 150, 239], [128, 128, 128], [155, 116, 73]];
+  while (colors.length < count) {
+    colors.push([random.below(256), random.below(256), random.below(256)]);
   }
-  const expected = native('inverse', colours.map((c) => c.join(' ')).join('\n') + '\n').toString('utf8').split('\n');
+  const expected = native('inverse', colors.map((c) => c.join(' ')).join('\n') + '\n').toString('utf8').split('\n');
   const differences = new Differences('screen colours');
   const distances = new Differences('distances');
-  colours.forEach((c, i) => {
+  colors.forEach((c, i) => {
     const a = rgbToRyb(...c);
     const back = rybToRgb(a.red, a.yellow, a.blue);
     const answer = `${bits(a.red)} ${bits(a.yellow)} ${bits(a.blue)} ${a.exact ? 1 : 0} ${back.red} ${back.green} ${back.blue}`;
