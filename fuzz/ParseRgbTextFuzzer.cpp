@@ -24,7 +24,7 @@ namespace {
 using pigmavel::TColor;
 
 struct Read {
-    bool color = false;
+    bool isColor = false;
     TColor color = 0;
     std::size_t fields = 0;
 };
@@ -75,22 +75,22 @@ Read Reference(std::string_view text) {
         ++read.fields;
     }
     if (read.fields == 1 && field[0].size() == 7 && field[0][0] == '#') {
-        read.color = true;
+        read.isColor = true;
         for (std::size_t i = 0; i < 3; ++i) {
             const int high = Hex(field[0][1 + 2 * i]);
             const int low = Hex(field[0][2 + 2 * i]);
-            read.color = read.color && high >= 0 && low >= 0;
+            read.isColor = read.isColor && high >= 0 && low >= 0;
             read.color |= static_cast<TColor>(high * 16 + low) << (8 * i);
         }
     } else if (read.fields == 3) {
-        read.color = true;
+        read.isColor = true;
         for (int i = 0; i < 3; ++i) {
             const int byte = Byte(field[i]);
-            read.color = read.color && byte >= 0;
+            read.isColor = read.isColor && byte >= 0;
             read.color |= static_cast<TColor>(byte) << (8 * i);
         }
     }
-    if (!read.color) {
+    if (!read.isColor) {
         read.color = 0;
     }
     return read;
@@ -113,11 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TColor color = 0;
     std::string problem;
     std::size_t fields = 0;
-    const bool color = pigmavel::cli::ParseRgbText(text, color, problem, fields);
-    if (color != want.color || fields != want.fields) {
-        Fail(color ? "read as a colour" : "refused", text);
+    const bool isColor = pigmavel::cli::ParseRgbText(text, color, problem, fields);
+    if (isColor != want.isColor || fields != want.fields) {
+        Fail(isColor ? "read as a colour" : "refused", text);
     }
-    if (color) {
+    if (isColor) {
         if (color != want.color) {
             Fail("read as another colour", text);
         }
