@@ -29,6 +29,7 @@ struct Read {
     std::size_t fields = 0;
 };
 
+// The reference's own hex digits, not HexDigitValue: it must not share the code it checks.
 int Hex(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';

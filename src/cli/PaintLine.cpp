@@ -179,15 +179,26 @@ LineOutcome ReadPaintColor(std::span<const std::string_view> fields, PaintFormat
     return LineOutcome::Converted;
 }
 
-LineOutcome AppendHarmony(paint::THarmony harmony, std::span<const std::string_view> fields,
-                          PaintFormat format, std::string& out) {
+namespace {
+
+// Reads the base colour of a harmony or a turn, named "base", and runs `work` on it, Guarded.
+template <typename Work>
+LineOutcome FromBase(std::span<const std::string_view> fields, PaintFormat format, std::string& out,
+                     Work work) {
     PaintedColor base;
     if (const LineOutcome read = ReadPaintColor(fields, format, base, out);
         read != LineOutcome::Converted) {
         return read;
     }
     base.role = "base";
-    return Guarded(format, out, [&] {
+    return Guarded(format, out, [&] { work(base); });
+}
+
+} // namespace
+
+LineOutcome AppendHarmony(paint::THarmony harmony, std::span<const std::string_view> fields,
+                          PaintFormat format, std::string& out) {
+    return FromBase(fields, format, out, [&](const PaintedColor& base) {
         const std::vector<RybAmounts> members =
             paint::HarmonyOf(harmony, base.amounts, kAnswerDecimals);
         AppendPainted(format, base, out);
@@ -200,13 +211,7 @@ LineOutcome AppendHarmony(paint::THarmony harmony, std::span<const std::string_v
 
 LineOutcome AppendTurn(double degrees, std::span<const std::string_view> fields, PaintFormat format,
                        std::string& out) {
-    PaintedColor base;
-    if (const LineOutcome read = ReadPaintColor(fields, format, base, out);
-        read != LineOutcome::Converted) {
-        return read;
-    }
-    base.role = "base";
-    return Guarded(format, out, [&] {
+    return FromBase(fields, format, out, [&](const PaintedColor& base) {
         const PaintedColor turned =
             Worked("turned", paint::TurnHue(base.amounts, degrees, kAnswerDecimals));
         AppendPainted(format, base, out);

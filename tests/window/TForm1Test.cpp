@@ -147,7 +147,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("color");
 
         const QColor red(255, 0, 0), yellow(255, 255, 0), blue(0, 0, 255), green(0, 128, 0);
         const QColor none;
