@@ -21,28 +21,31 @@ public:
     // Sets `field` to the next field and returns true, or returns false with `field` empty
     // when no field remains.
     bool Next(std::string_view& field) {
-        const auto ends = [this](char c) {
-            return c == '\t' || (separator_ == Separator::Blanks && c == ' ');
-        };
         field = {};
-        if (separator_ == Separator::Blanks) {
-            while (at_ < text_.size() && ends(text_[at_])) {
+        if (separator_ == Separator::Tab) {
+            if (at_ > text_.size()) {
+                return false; // past the last field, which ended the text
+            }
+            const std::size_t start = at_;
+            while (at_ < text_.size() && text_[at_] != '\t') {
                 ++at_;
             }
-            if (at_ == text_.size()) {
-                return false;
-            }
-        } else if (at_ > text_.size()) {
-            return false; // past the last field, which ended the text
+            field = text_.substr(start, at_ - start);
+            ++at_; // past the tab, or past the end once the last field is read
+            return true;
+        }
+        const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+        while (at_ < text_.size() && isBlank(text_[at_])) {
+            ++at_;
+        }
+        if (at_ == text_.size()) {
+            return false;
         }
         const std::size_t start = at_;
-        while (at_ < text_.size() && !ends(text_[at_])) {
+        while (at_ < text_.size() && !isBlank(text_[at_])) {
             ++at_;
         }
         field = text_.substr(start, at_ - start);
-        if (separator_ == Separator::Tab) {
-            ++at_; // past the tab, or past the end once the last field is read
-        }
         return true;
     }
 
