@@ -40,8 +40,9 @@ std::vector<TColor> Sample(bool reachable, std::size_t count) {
 bool Verified(benchmark::State& state, const std::vector<TColor>& colors) {
     for (const TColor color : colors) {
         const pigmavel::TRybAnswer answer = pigmavel::RgbColorToRyb(color);
-        if (pigmavel::RybColorToRgb(answer.Red, answer.Yellow, answer.Blue) != answer.Color ||
-            answer.Exact != (answer.Color == color)) {
+        if (pigmavel::RybColorToRgb(answer.amounts.red, answer.amounts.yellow,
+                                    answer.amounts.blue) != answer.color ||
+            answer.exact != (answer.color == color)) {
             state.SkipWithError(("inconsistent answer for " + std::to_string(color)).c_str());
             return false;
         }
@@ -80,15 +81,17 @@ void InverseReachable(benchmark::State& state) {
 // A nearest answer as it must be: its colour has 3-decimal amounts that give it, and its
 // distance is Little CMS's CIEDE2000 between the two colours.
 bool NearestAnswerHolds(TColor color, const pigmavel::TRybAnswer& answer) {
-    if (answer.Exact) { // a colour at the gamut's edge that the table missed
-        return answer.Color == color &&
-               pigmavel::RybColorToRgb(answer.Red, answer.Yellow, answer.Blue) == color;
+    if (answer.exact) { // a colour at the gamut's edge that the table missed
+        return answer.color == color &&
+               pigmavel::RybColorToRgb(answer.amounts.red, answer.amounts.yellow,
+                                       answer.amounts.blue) == color;
     }
-    return answer.Color != color &&
-           pigmavel::RybColorToRgb(answer.Red, answer.Yellow, answer.Blue) == answer.Color &&
-           pigmavel::detail::FindGridAmounts(answer.Color, 3).has_value() &&
-           answer.Distance ==
-               pigmavel::DeltaE2000(pigmavel::RgbToLab(color), pigmavel::RgbToLab(answer.Color));
+    return answer.color != color &&
+           pigmavel::RybColorToRgb(answer.amounts.red, answer.amounts.yellow,
+                                   answer.amounts.blue) == answer.color &&
+           pigmavel::detail::FindGridAmounts(answer.color, 3).has_value() &&
+           answer.distance ==
+               pigmavel::DeltaE2000(pigmavel::RgbToLab(color), pigmavel::RgbToLab(answer.color));
 }
 
 // The processor time of this thread: on a shared machine a colour's wall-clock time also

@@ -81,6 +81,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/src/rtl/Errors.hpp
 install(FILES ${PROJECT_SOURCE_DIR}/src/color/ColorBatch.hpp
               ${PROJECT_SOURCE_DIR}/src/color/ColorCube.hpp
               ${PROJECT_SOURCE_DIR}/src/color/ColorError.hpp
+              ${PROJECT_SOURCE_DIR}/src/color/RybAmounts.hpp
               ${PROJECT_SOURCE_DIR}/src/color/TColor.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pigmavel/color)
 install(FILES ${PROJECT_SOURCE_DIR}/src/inverse/RgbToRyb.hpp

@@ -24,11 +24,12 @@ namespace {
 using pigmavel::TColor;
 
 struct Read {
-    bool colour = false;
+    bool isColor = false;
     TColor color = 0;
     std::size_t fields = 0;
 };
 
+// The reference's own hex digits, not HexDigitValue: it must not share the code it checks.
 int Hex(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -75,22 +76,22 @@ Read Reference(std::string_view text) {
         ++read.fields;
     }
     if (read.fields == 1 && field[0].size() == 7 && field[0][0] == '#') {
-        read.colour = true;
+        read.isColor = true;
         for (std::size_t i = 0; i < 3; ++i) {
             const int high = Hex(field[0][1 + 2 * i]);
             const int low = Hex(field[0][2 + 2 * i]);
-            read.colour = read.colour && high >= 0 && low >= 0;
+            read.isColor = read.isColor && high >= 0 && low >= 0;
             read.color |= static_cast<TColor>(high * 16 + low) << (8 * i);
         }
     } else if (read.fields == 3) {
-        read.colour = true;
+        read.isColor = true;
         for (int i = 0; i < 3; ++i) {
             const int byte = Byte(field[i]);
-            read.colour = read.colour && byte >= 0;
+            read.isColor = read.isColor && byte >= 0;
             read.color |= static_cast<TColor>(byte) << (8 * i);
         }
     }
-    if (!read.colour) {
+    if (!read.isColor) {
         read.color = 0;
     }
     return read;
@@ -113,11 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TColor color = 0;
     std::string problem;
     std::size_t fields = 0;
-    const bool colour = pigmavel::cli::ParseRgbText(text, color, problem, fields);
-    if (colour != want.colour || fields != want.fields) {
-        Fail(colour ? "read as a colour" : "refused", text);
+    const bool isColor = pigmavel::cli::ParseRgbText(text, color, problem, fields);
+    if (isColor != want.isColor || fields != want.fields) {
+        Fail(isColor ? "read as a colour" : "refused", text);
     }
-    if (colour) {
+    if (isColor) {
         if (color != want.color) {
             Fail("read as another colour", text);
         }

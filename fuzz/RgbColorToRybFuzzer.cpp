@@ -42,8 +42,9 @@ int AskedDecimals = 0;
     std::fprintf(stderr,
                  "RgbColorToRyb(0x%08X, %d): %s\n  answer %.17g %.17g %.17g %s colour 0x%06X "
                  "distance %.17g\n",
-                 AskedColor, AskedDecimals, what, answer.Red, answer.Yellow, answer.Blue,
-                 answer.Exact ? "exact" : "nearest", answer.Color, answer.Distance);
+                 AskedColor, AskedDecimals, what, answer.amounts.red, answer.amounts.yellow,
+                 answer.amounts.blue, answer.exact ? "exact" : "nearest", answer.color,
+                 answer.distance);
     std::abort();
 }
 
@@ -75,10 +76,11 @@ double Distance(TColor first, TColor second) {
 }
 
 bool Same(const TRybAnswer& a, const TRybAnswer& b) {
-    return std::memcmp(&a.Red, &b.Red, sizeof a.Red) == 0 &&
-           std::memcmp(&a.Yellow, &b.Yellow, sizeof a.Yellow) == 0 &&
-           std::memcmp(&a.Blue, &b.Blue, sizeof a.Blue) == 0 && a.Exact == b.Exact &&
-           a.Color == b.Color && std::memcmp(&a.Distance, &b.Distance, sizeof a.Distance) == 0;
+    return std::memcmp(&a.amounts.red, &b.amounts.red, sizeof a.amounts.red) == 0 &&
+           std::memcmp(&a.amounts.yellow, &b.amounts.yellow, sizeof a.amounts.yellow) == 0 &&
+           std::memcmp(&a.amounts.blue, &b.amounts.blue, sizeof a.amounts.blue) == 0 &&
+           a.exact == b.exact && a.color == b.color &&
+           std::memcmp(&a.distance, &b.distance, sizeof a.distance) == 0;
 }
 
 } // namespace
@@ -105,24 +107,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("answered a request it must refuse", answer);
     }
 
-    for (const double amount : {answer.Red, answer.Yellow, answer.Blue}) {
+    for (const double amount : {answer.amounts.red, answer.amounts.yellow, answer.amounts.blue}) {
         if (!OnTheGrid(amount, AskedDecimals)) {
             Fail("an amount is not on the grid", answer);
         }
     }
-    if (pigmavel::RybColorToRgb(answer.Red, answer.Yellow, answer.Blue) != answer.Color) {
+    if (pigmavel::RybColorToRgb(answer.amounts.red, answer.amounts.yellow, answer.amounts.blue) !=
+        answer.color) {
         Fail("the amounts do not give Color", answer);
     }
-    if (answer.Exact != (answer.Color == AskedColor)) {
+    if (answer.exact != (answer.color == AskedColor)) {
         Fail("Exact does not say whether Color is the colour asked", answer);
     }
-    if (answer.Exact) {
-        if (answer.Distance != 0.0) {
+    if (answer.exact) {
+        if (answer.distance != 0.0) {
             Fail("an exact answer has a distance", answer);
         }
     } else {
-        const double distance = Distance(AskedColor, answer.Color);
-        if (!(std::fabs(answer.Distance - distance) <= 1e-9 * distance)) {
+        const double distance = Distance(AskedColor, answer.color);
+        if (!(std::fabs(answer.distance - distance) <= 1e-9 * distance)) {
             Fail("the distance is not CIEDE2000 from the colour asked to Color", answer);
         }
         // Grid amounts from the input's last bytes: none may give a nearer colour.
@@ -134,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 amount[c] = std::nearbyint(seed[c] / 255.0 * scale) / scale;
             }
             const TColor other = pigmavel::RybColorToRgb(amount[0], amount[1], amount[2]);
-            if (Distance(AskedColor, other) < answer.Distance * (1 - 1e-9)) {
+            if (Distance(AskedColor, other) < answer.distance * (1 - 1e-9)) {
                 std::fprintf(stderr, "grid amounts %g %g %g give 0x%06X\n", amount[0], amount[1],
                              amount[2], other);
                 Fail("grid amounts give a nearer colour", answer);
@@ -144,9 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (AskedDecimals > 3) {
         const TRybAnswer coarser = pigmavel::RgbColorToRyb(AskedColor, AskedDecimals - 1);
-        if ((coarser.Exact && !answer.Exact) || answer.Distance > coarser.Distance * (1 + 1e-9)) {
+        if ((coarser.exact && !answer.exact) || answer.distance > coarser.distance * (1 + 1e-9)) {
             std::fprintf(stderr, "with one decimal fewer: colour 0x%06X distance %.17g\n",
-                         coarser.Color, coarser.Distance);
+                         coarser.color, coarser.distance);
             Fail("one decimal more gives a worse answer", answer);
         }
     }

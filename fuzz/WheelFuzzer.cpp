@@ -13,7 +13,7 @@
 
 namespace {
 
-using pigmavel::paint::TRybAmounts;
+using pigmavel::RybAmounts;
 
 void Require(bool holds) {
     if (!holds) {
@@ -21,18 +21,18 @@ void Require(bool holds) {
     }
 }
 
-double Largest(const TRybAmounts& a) { return std::max({a.Red, a.Yellow, a.Blue}); }
-double Smallest(const TRybAmounts& a) { return std::min({a.Red, a.Yellow, a.Blue}); }
+double Largest(const RybAmounts& a) { return std::max({a.red, a.yellow, a.blue}); }
+double Smallest(const RybAmounts& a) { return std::min({a.red, a.yellow, a.blue}); }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     double values[4] = {};
     std::memcpy(values, data, std::min(size, sizeof values));
-    const TRybAmounts amounts{values[0], values[1], values[2]};
+    const RybAmounts amounts{values[0], values[1], values[2]};
     const double turn = values[3];
     const bool finite =
-        std::isfinite(amounts.Red) && std::isfinite(amounts.Yellow) && std::isfinite(amounts.Blue);
+        std::isfinite(amounts.red) && std::isfinite(amounts.yellow) && std::isfinite(amounts.blue);
     if (!finite || !std::isfinite(turn)) {
         try {
             pigmavel::paint::TurnHue(amounts, turn);
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    const TRybAmounts turned = pigmavel::paint::TurnHue(amounts, turn);
+    const RybAmounts turned = pigmavel::paint::TurnHue(amounts, turn);
     Require(Largest(turned) == Largest(amounts));
     Require(Smallest(turned) == Smallest(amounts));
 
@@ -53,14 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The round trip, for amounts from 0 up with a normal value.
     if (Smallest(amounts) >= 0.0 && Largest(amounts) >= 0x1p-1000) {
         const pigmavel::paint::TRybWheel wheel = pigmavel::paint::RybToWheel(amounts);
-        Require(wheel.Hue >= 0.0 && wheel.Hue < 360.0);
-        Require(wheel.Saturation >= 0.0 && wheel.Saturation <= 1.0);
-        const TRybAmounts back = pigmavel::paint::WheelToRyb(wheel);
-        Require(Largest(back) == wheel.Value);
-        const double ulp = std::nextafter(wheel.Value, INFINITY) - wheel.Value;
+        Require(wheel.hue >= 0.0 && wheel.hue < 360.0);
+        Require(wheel.saturation >= 0.0 && wheel.saturation <= 1.0);
+        const RybAmounts back = pigmavel::paint::WheelToRyb(wheel);
+        Require(Largest(back) == wheel.value);
+        const double ulp = std::nextafter(wheel.value, INFINITY) - wheel.value;
         for (const auto& [was, is] :
-             {std::pair{amounts.Red, back.Red}, std::pair{amounts.Yellow, back.Yellow},
-              std::pair{amounts.Blue, back.Blue}}) {
+             {std::pair{amounts.red, back.red}, std::pair{amounts.yellow, back.yellow},
+              std::pair{amounts.blue, back.blue}}) {
             Require(std::abs(was - is) <= 5 * ulp);
         }
     }

@@ -54,12 +54,12 @@ pgm_status NoMemory() { return Fail(PGM_NO_MEMORY, "Out of memory"); }
 
 pgm_rgb BytesOf(TColor color) { return pgm_rgb{RedOf(color), GreenOf(color), BlueOf(color)}; }
 
-paint::TRybAmounts Amounts(pgm_ryb amounts) {
-    return paint::TRybAmounts{amounts.red, amounts.yellow, amounts.blue};
+RybAmounts Amounts(pgm_ryb amounts) {
+    return RybAmounts{amounts.red, amounts.yellow, amounts.blue};
 }
 
-pgm_ryb Ryb(const paint::TRybAmounts& amounts) {
-    return pgm_ryb{amounts.Red, amounts.Yellow, amounts.Blue};
+pgm_ryb Ryb(const RybAmounts& amounts) {
+    return pgm_ryb{amounts.red, amounts.yellow, amounts.blue};
 }
 
 bool Finite(pgm_ryb amounts) {
@@ -222,8 +222,9 @@ pgm_status pgm_rgb_to_ryb(uint8_t red, uint8_t green, uint8_t blue, int decimals
     }
     try {
         const TRybAnswer found = RgbColorToRyb(MakeColor(red, green, blue), decimals);
-        *answer = pgm_ryb_answer{pgm_ryb{found.Red, found.Yellow, found.Blue}, found.Exact ? 1 : 0,
-                                 BytesOf(found.Color), found.Distance};
+        *answer =
+            pgm_ryb_answer{pgm_ryb{found.amounts.red, found.amounts.yellow, found.amounts.blue},
+                           found.exact ? 1 : 0, BytesOf(found.color), found.distance};
         return PGM_OK;
     } catch (const std::bad_alloc&) {
         return NoMemory();
@@ -245,7 +246,7 @@ pgm_status pgm_ryb_to_wheel(pgm_ryb amounts, pgm_wheel* wheel) {
         return Fail(PGM_INVALID_ARGUMENT, "No saturation: the largest amount is not above 0");
     }
     const paint::TRybWheel place = paint::RybToWheel(Amounts(amounts));
-    *wheel = pgm_wheel{place.Hue, place.Saturation, place.Value};
+    *wheel = pgm_wheel{place.hue, place.saturation, place.value};
     return PGM_OK;
 }
 
@@ -291,7 +292,7 @@ pgm_status pgm_harmony_of(pgm_harmony harmony, pgm_ryb base, pgm_ryb* colors, si
         return NotFinite();
     }
     try {
-        const std::vector<paint::TRybAmounts> members = paint::HarmonyOf(*which, Amounts(base));
+        const std::vector<RybAmounts> members = paint::HarmonyOf(*which, Amounts(base));
         std::transform(members.begin(), members.end(), colors, Ryb);
         *count = members.size();
         return PGM_OK;
@@ -389,9 +390,9 @@ pgm_status pgm_palette_add(pgm_palette* palette, const char* role, size_t role_l
     }
     try {
         const std::string_view roleText = Text(role, role_length);
-        const paint::TRybAmounts ryb = Amounts(amounts);
+        const RybAmounts ryb = Amounts(amounts);
         TColor color = 0;
-        if (const ColorError error = RybColorToRgb(ryb.Red, ryb.Yellow, ryb.Blue, color);
+        if (const ColorError error = RybColorToRgb(ryb.red, ryb.yellow, ryb.blue, color);
             error != ColorError::None) {
             const std::string comment =
                 "error: " + ErrorBoxText(error == ColorError::Overflow ? EOverflow().Message()

@@ -7,67 +7,6 @@
 
 namespace pigmavel::cli {
 
-namespace {
-
-// A byte as IntToText writes it (plain digits, no leading zeros) at `at`; returns the end.
-char* PutByteDecimal(unsigned byte, char* at) {
-    if (byte >= 100) {
-        *at++ = static_cast<char>('0' + byte / 100);
-    }
-    if (byte >= 10) {
-        *at++ = static_cast<char>('0' + byte / 10 % 10);
-    }
-    *at++ = static_cast<char>('0' + byte % 10);
-    return at;
-}
-
-char* PutHexByte(unsigned byte, char* at) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    *at++ = kDigits[(byte >> 4) & 0xFu];
-    *at++ = kDigits[byte & 0xFu];
-    return at;
-}
-
-// "error: '<text>' is not a valid floating point value." with the text escaped.
-void AppendNotANumberLine(std::string_view text, std::string& out) {
-    out.reserve(out.size() + text.size() + kConvertErrorTail.size() + 16);
-    out += "error: '";
-    AppendEscaped(text, out);
-    out += kConvertErrorTail;
-    out += '.';
-}
-
-std::string MisshapenMessage(std::size_t fields) {
-    return "Expected 3 tab-separated amounts, found " + IntToText(static_cast<long long>(fields));
-}
-
-// "error: " and the error box's text, escaped so that it stays on one line.
-void AppendErrorLine(std::string_view message, std::string& out) {
-    // Room for the line as it is when nothing needs an escape, so a long text is copied once.
-    out.reserve(out.size() + message.size() + 16);
-    out += "error: ";
-    AppendEscaped(message, out);
-    out += ErrorBoxFullStop(message);
-}
-
-} // namespace
-
-void AppendColorLine(TColor color, std::string& out) {
-    const unsigned red = RedOf(color);
-    const unsigned green = GreenOf(color);
-    const unsigned blue = BlueOf(color);
-    char line[24]; // "255 255 255 #ffffff": 19
-    char* at = PutByteDecimal(red, line);
-    *at++ = ' ';
-    at = PutByteDecimal(green, at);
-    *at++ = ' ';
-    at = PutByteDecimal(blue, at);
-    *at++ = ' ';
-    *at++ = '#';
-    at = PutHexByte(blue, PutHexByte(green, PutHexByte(red, at)));
-    out.append(line, at);
-}
-
 bool AppendConversion(std::string_view red, std::string_view yellow, std::string_view blue,
                       std::string& out) {
     TColor color = 0;
@@ -89,41 +28,21 @@ bool AppendConversion(std::string_view red, std::string_view yellow, std::string
     } catch (const EConvertError&) {
         // Below, with the message's own pieces.
     } catch (const Exception& error) {
-        AppendErrorLine(error.Message(), out);
+        AppendErrorText(error.Message(), out);
         return false;
     }
     if (!converted) {
-        AppendNotANumberLine(notANumber, out);
+        AppendNotANumberText(notANumber, out);
         return false;
     }
     AppendColorLine(color, out);
     return true;
 }
 
-TabbedFields SplitAtTabs(std::string_view line) {
-    // Byte by byte: a typed line is short, and one pass costs less than a search per field.
-    TabbedFields fields;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\t') {
-            if (fields.count < kAmountCount) {
-                fields.field[fields.count] = line.substr(start, i - start);
-            }
-            ++fields.count;
-            start = i + 1;
-        }
-    }
-    if (fields.count < kAmountCount) {
-        fields.field[fields.count] = line.substr(start);
-    }
-    ++fields.count;
-    return fields;
-}
-
 LineOutcome AppendLineConversion(std::string_view line, std::string& out) {
-    const TabbedFields fields = SplitAtTabs(line);
+    const auto fields = SplitAtTabs(line);
     if (fields.count != kAmountCount) {
-        AppendErrorLine(MisshapenMessage(fields.count), out);
+        AppendErrorText(MisshapenLineMessage(fields.count), out);
         return LineOutcome::Misshapen;
     }
     return AppendConversion(fields.field[0], fields.field[1], fields.field[2], out)
@@ -134,7 +53,7 @@ LineOutcome AppendLineConversion(std::string_view line, std::string& out) {
 void ConversionBatch::Add(std::string_view line) {
     Entry entry;
     try {
-        const TabbedFields fields = SplitAtTabs(line);
+        const auto fields = SplitAtTabs(line);
         if (fields.count != kAmountCount) {
             entry.kind = Kind::Misshapen;
             entry.fields = fields.count;
@@ -179,27 +98,27 @@ LineOutcome ConversionBatch::Answer(std::size_t index, std::string& answer) {
     }
     const Entry& entry = entries_[index];
     switch (entry.kind) {
-    case Kind::Colour:
+    case Kind::Color:
         switch (errors_[entry.slot]) {
         case ColorError::None:
             AppendColorLine(colors_[entry.slot], answer);
             return LineOutcome::Converted;
         case ColorError::Overflow:
-            AppendErrorLine(EOverflow().Message(), answer);
+            AppendErrorText(EOverflow().Message(), answer);
             return LineOutcome::Failed;
         case ColorError::InvalidOp:
-            AppendErrorLine(EInvalidOp().Message(), answer);
+            AppendErrorText(EInvalidOp().Message(), answer);
             return LineOutcome::Failed;
         }
         break;
     case Kind::Misshapen:
-        AppendErrorLine(MisshapenMessage(entry.fields), answer);
+        AppendErrorText(MisshapenLineMessage(entry.fields), answer);
         return LineOutcome::Misshapen;
     case Kind::NotANumber:
-        AppendNotANumberLine(entry.text, answer);
+        AppendNotANumberText(entry.text, answer);
         return LineOutcome::Failed;
     case Kind::Error:
-        AppendErrorLine(messages_[entry.slot], answer);
+        AppendErrorText(messages_[entry.slot], answer);
         return LineOutcome::Failed;
     case Kind::OutOfMemory:
         break;

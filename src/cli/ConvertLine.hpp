@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/AnswerText.hpp"
+#include "cli/Fields.hpp"
 #include "cli/LineStream.hpp"
 #include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
@@ -15,11 +17,6 @@ namespace pigmavel::cli {
 // The amounts one input line holds: red, yellow and blue, in that order.
 inline constexpr std::size_t kAmountCount = 3;
 
-// Appends "R G B #rrggbb" for `color`: its red, green and blue bytes as plain decimal text,
-// then the same bytes as six lower-case hex digits. 0x0049749B, the colour of 0.5, 0.5, 0.5, gives
-// "155 116 73 #9b7449".
-void AppendColorLine(TColor color, std::string& out);
-
 // Converts three amount texts exactly as the window's "To RGB" button does: each text parsed
 // by TextToFloat in the order red, yellow, blue (the first failure stops, later texts are not
 // looked at), then RybColorToRgb. Appends the colour line on success and returns true; on a
@@ -30,14 +27,12 @@ void AppendColorLine(TColor color, std::string& out);
 bool AppendConversion(std::string_view red, std::string_view yellow, std::string_view blue,
                       std::string& out);
 
-// The fields of one input line, split at every tab. Only the first kAmountCount fields are
-// kept; `count` is the number of fields the line really has, so a line without a tab has one
-// field (itself, possibly empty) and "1\t2\t3\t" has four.
-struct TabbedFields {
-    std::string_view field[kAmountCount];
-    std::size_t count = 0;
-};
-TabbedFields SplitAtTabs(std::string_view line);
+// The fields of one input line, split at every tab: the first kAmountCount, and how many the
+// line really has, so a line without a tab has one field (itself, possibly empty) and
+// "1\t2\t3\t" has four.
+inline FirstFields<kAmountCount> SplitAtTabs(std::string_view line) {
+    return SplitFields<kAmountCount>(line, Separator::Tab);
+}
 
 // Converts one input line: three tab-separated amounts give AppendConversion's line. Any other
 // number of fields appends "error: Expected 3 tab-separated amounts, found N." and returns
@@ -55,10 +50,10 @@ public:
     void Clear() override;
 
 private:
-    enum class Kind : std::uint8_t { Colour, Misshapen, NotANumber, Error, OutOfMemory };
+    enum class Kind : std::uint8_t { Color, Misshapen, NotANumber, Error, OutOfMemory };
     struct Entry {
-        Kind kind = Kind::Colour;
-        std::size_t slot = 0;   // Colour: the colour's place in amounts_; Error: in messages_
+        Kind kind = Kind::Color;
+        std::size_t slot = 0;   // Color: the colour's place in amounts_; Error: in messages_
         std::size_t fields = 0; // Misshapen: how many fields the line has
         std::string_view text;  // NotANumber: the text that is no number
     };

@@ -14,40 +14,6 @@ void Write(std::ostream& stream, std::string_view text) {
     stream.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-void AppendEscaped(std::string_view text, std::string& out) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::size_t plain = 0; // the start of the bytes not yet appended
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 32 && byte != 127 && byte != '\\') {
-            continue;
-        }
-        out.append(text.substr(plain, i - plain));
-        plain = i + 1;
-        out += '\\';
-        switch (byte) {
-        case '\t':
-            out += 't';
-            break;
-        case '\n':
-            out += 'n';
-            break;
-        case '\r':
-            out += 'r';
-            break;
-        case '\\':
-            out += '\\';
-            break;
-        default:
-            out += 'x';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xFu];
-            break;
-        }
-    }
-    out.append(text.substr(plain));
-}
-
 int Worse(int status, LineOutcome outcome) {
     switch (outcome) {
     case LineOutcome::Converted:

@@ -34,12 +34,6 @@ inline constexpr std::size_t kBatchLines = 4096;
 
 void Write(std::ostream& stream, std::string_view text);
 
-// Appends `text` so that it stays on one line and reads back unambiguously: a control
-// character is written as \t, \n, \r or \xHH (two lower-case hex digits, for the other bytes
-// below 32 and for 127), a backslash as \\, and every other byte as it is. "0.5" + LF gives
-// "0.5\n".
-void AppendEscaped(std::string_view text, std::string& out);
-
 // The exit status after `outcome`: a usage error outranks a failed line, which outranks success.
 int Worse(int status, LineOutcome outcome);
 

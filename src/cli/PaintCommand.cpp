@@ -290,7 +290,7 @@ int RunPaint(std::span<const std::string_view> arguments, std::istream& in, std:
                 return Answer(request, {}, line, answer);
             }
             // Only the first fields are kept, so a line of millions costs no more.
-            const TabbedFields fields = SplitAtTabs(line);
+            const auto fields = SplitAtTabs(line);
             if (fields.count != 1 && fields.count != 3) {
                 return AppendMisshapenColor(fields.count, request.format, answer);
             }

@@ -1,7 +1,8 @@
 #include "cli/PaintLine.hpp"
 
-#include "cli/BlankFields.hpp"
+#include "cli/AnswerText.hpp"
 #include "cli/ConvertLine.hpp"
+#include "cli/Fields.hpp"
 #include "cli/ToRybLine.hpp"
 #include "inverse/RgbToRyb.hpp"
 #include "paint/AmountText.hpp"
@@ -11,48 +12,21 @@
 #include "rtl/NumberText.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 #include <vector>
 
 namespace pigmavel::cli {
 namespace {
 
-constexpr int kInverseDecimals = 3;
-
 // A part takes at least 8 bytes of a mix ("0 0 0 + "), and each is held while the mix is
 // worked out; this many keep a mix within a few tens of megabytes, whatever its line.
 constexpr std::size_t kMostMixParts = 1'000'000;
 
-} // namespace
-
-std::vector<std::string_view> TabSeparated(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            fields.push_back(line.substr(start));
-            return fields;
-        }
-        fields.push_back(line.substr(start, tab - start));
-        start = tab + 1;
-    }
-}
-
-namespace {
-
-// " nearest dE=X.XX", the distance in hundredths by integer arithmetic so that no locale can
-// change the decimal point.
+// " nearest dE=X.XX", or " part N nearest dE=X.XX" for a mix's part.
 std::string NearestNote(double distance, std::size_t part) {
-    const long hundredths = std::lround(distance * 100.0);
-    std::string note = part == 0
-                           ? " nearest dE="
-                           : " part " + IntToText(static_cast<long long>(part)) + " nearest dE=";
-    note += IntToText(hundredths / 100);
-    note += '.';
-    note += static_cast<char>('0' + hundredths % 100 / 10);
-    note += static_cast<char>('0' + hundredths % 10);
+    std::string note =
+        part == 0 ? " nearest " : " part " + IntToText(static_cast<long long>(part)) + " nearest ";
+    AppendDeltaE(distance, note);
     return note;
 }
 
@@ -65,11 +39,11 @@ void DropLineEnd(std::string& out) {
 // The amounts a command works out, rounded for printing, with the bytes of what is printed. The
 // painter's layer rounds harmonies, turns and mixes to these decimals from their exact values;
 // rounding again here leaves them as they are.
-PaintedColor Worked(std::string_view role, const paint::TRybAmounts& exact) {
+PaintedColor Worked(std::string_view role, const RybAmounts& exact) {
     PaintedColor color;
     color.role = role;
-    color.amounts = paint::RoundedAmounts(exact, kPaintDecimals);
-    color.color = RybColorToRgb(color.amounts.Red, color.amounts.Yellow, color.amounts.Blue);
+    color.amounts = paint::RoundedAmounts(exact, kAnswerDecimals);
+    color.color = RybColorToRgb(color.amounts.red, color.amounts.yellow, color.amounts.blue);
     return color;
 }
 
@@ -144,13 +118,7 @@ void EndError(PaintFormat format, std::size_t text, std::string& out) {
 
 void AppendPaintError(PaintFormat format, std::string_view reason, std::string& out, bool escaped) {
     const std::size_t text = BeginError(format, reason.size(), out);
-    out += "error: ";
-    if (escaped) {
-        out += reason;
-    } else {
-        AppendEscaped(reason, out);
-    }
-    out += ErrorBoxFullStop(reason);
+    AppendErrorText(reason, out, escaped);
     EndError(format, text, out);
 }
 
@@ -186,10 +154,7 @@ LineOutcome ReadPaintColor(std::span<const std::string_view> fields, PaintFormat
         }
         if (!isNumber) {
             const std::size_t text = BeginError(format, notANumber.size(), out);
-            out += "error: '";
-            AppendEscaped(notANumber, out);
-            out += kConvertErrorTail;
-            out += '.';
+            AppendNotANumberText(notANumber, out);
             EndError(format, text, out);
             return LineOutcome::Failed;
         }
@@ -206,25 +171,36 @@ LineOutcome ReadPaintColor(std::span<const std::string_view> fields, PaintFormat
         AppendPaintError(format, problem, out, true); // ParseRgbText escapes what it quotes
         return fieldCount == 1 || fieldCount == 3 ? LineOutcome::Failed : LineOutcome::Misshapen;
     }
-    const TRybAnswer answer = RgbColorToRyb(asked, kInverseDecimals);
-    color.amounts = {answer.Red, answer.Yellow, answer.Blue};
-    color.color = answer.Color;
-    color.exact = answer.Exact;
-    color.distance = answer.Distance;
+    const TRybAnswer answer = RgbColorToRyb(asked, kAnswerDecimals);
+    color.amounts = answer.amounts;
+    color.color = answer.color;
+    color.exact = answer.exact;
+    color.distance = answer.distance;
     return LineOutcome::Converted;
 }
 
-LineOutcome AppendHarmony(paint::THarmony harmony, std::span<const std::string_view> fields,
-                          PaintFormat format, std::string& out) {
+namespace {
+
+// Reads the base colour of a harmony or a turn, named "base", and runs `work` on it, Guarded.
+template <typename Work>
+LineOutcome FromBase(std::span<const std::string_view> fields, PaintFormat format, std::string& out,
+                     Work work) {
     PaintedColor base;
     if (const LineOutcome read = ReadPaintColor(fields, format, base, out);
         read != LineOutcome::Converted) {
         return read;
     }
     base.role = "base";
-    return Guarded(format, out, [&] {
-        const std::vector<paint::TRybAmounts> members =
-            paint::HarmonyOf(harmony, base.amounts, kPaintDecimals);
+    return Guarded(format, out, [&] { work(base); });
+}
+
+} // namespace
+
+LineOutcome AppendHarmony(paint::THarmony harmony, std::span<const std::string_view> fields,
+                          PaintFormat format, std::string& out) {
+    return FromBase(fields, format, out, [&](const PaintedColor& base) {
+        const std::vector<RybAmounts> members =
+            paint::HarmonyOf(harmony, base.amounts, kAnswerDecimals);
         AppendPainted(format, base, out);
         for (std::size_t i = 1; i < members.size(); ++i) {
             out += '\n';
@@ -235,15 +211,9 @@ LineOutcome AppendHarmony(paint::THarmony harmony, std::span<const std::string_v
 
 LineOutcome AppendTurn(double degrees, std::span<const std::string_view> fields, PaintFormat format,
                        std::string& out) {
-    PaintedColor base;
-    if (const LineOutcome read = ReadPaintColor(fields, format, base, out);
-        read != LineOutcome::Converted) {
-        return read;
-    }
-    base.role = "base";
-    return Guarded(format, out, [&] {
+    return FromBase(fields, format, out, [&](const PaintedColor& base) {
         const PaintedColor turned =
-            Worked("turned", paint::TurnHue(base.amounts, degrees, kPaintDecimals));
+            Worked("turned", paint::TurnHue(base.amounts, degrees, kAnswerDecimals));
         AppendPainted(format, base, out);
         out += '\n';
         AppendPainted(format, turned, out);
@@ -256,14 +226,19 @@ LineOutcome AppendMix(std::string_view text, PaintFormat format, std::string& ou
     std::vector<paint::TMixPart> parts;
     std::size_t nearestPart = 0; // the farthest part given by its nearest amounts, from 1
     double distance = 0.0;
-    std::size_t at = 0;
-    std::string_view next = NextBlankField(text, at);
+    FieldReader reader(text, Separator::Blanks);
+    const auto nextField = [&reader] {
+        std::string_view field; // stays empty at the end: a blank-separated field never is
+        reader.Next(field);
+        return field;
+    };
+    std::string_view next = nextField();
     const bool blank = next.empty();
     for (;;) {
         constexpr std::size_t kKept = 5; // WEIGHT x RED YELLOW BLUE
         std::string_view kept[kKept];
         std::size_t count = 0;
-        for (; !next.empty() && next != "+"; next = NextBlankField(text, at)) {
+        for (; !next.empty() && next != "+"; next = nextField()) {
             if (count < kKept) {
                 kept[count] = next;
             }
@@ -273,12 +248,12 @@ LineOutcome AppendMix(std::string_view text, PaintFormat format, std::string& ou
         paint::TMixPart mixPart;
         if (count >= 2 && kept[1] == "x") {
             try {
-                mixPart.Weight = TextToFloat(kept[0]);
+                mixPart.weight = TextToFloat(kept[0]);
             } catch (const Exception& error) {
                 AppendPaintError(format, error.Message(), out);
                 return LineOutcome::Failed;
             }
-            if (!(mixPart.Weight >= 0.0)) {
+            if (!(mixPart.weight >= 0.0)) {
                 std::string message = "\"";
                 message += kept[0];
                 message += "\" is not a weight: weights must not be negative";
@@ -304,26 +279,26 @@ LineOutcome AppendMix(std::string_view text, PaintFormat format, std::string& ou
                              out);
             return LineOutcome::Failed;
         }
-        PaintedColor colour;
-        if (ReadPaintColor(part, format, colour, out) != LineOutcome::Converted) {
+        PaintedColor color;
+        if (ReadPaintColor(part, format, color, out) != LineOutcome::Converted) {
             return LineOutcome::Failed;
         }
         // A part that goes in changes the mix; one of weight 0 does not, nor does its distance.
-        if (!colour.exact && mixPart.Weight > 0.0 &&
-            (nearestPart == 0 || colour.distance > distance)) {
+        if (!color.exact && mixPart.weight > 0.0 &&
+            (nearestPart == 0 || color.distance > distance)) {
             nearestPart = parts.size() + 1;
-            distance = colour.distance;
+            distance = color.distance;
         }
-        mixPart.Amounts = colour.amounts;
+        mixPart.amounts = color.amounts;
         parts.push_back(mixPart);
         if (next.empty()) {
             break;
         }
-        next = NextBlankField(text, at); // the field after "+"
+        next = nextField(); // the field after "+"
     }
-    paint::TRybAmounts mixed;
+    RybAmounts mixed;
     try {
-        mixed = paint::Mix(parts, kPaintDecimals);
+        mixed = paint::Mix(parts, kAnswerDecimals);
     } catch (const std::invalid_argument&) {
         AppendPaintError(format, "The weights add up to 0", out);
         return LineOutcome::Failed;
@@ -338,12 +313,9 @@ LineOutcome AppendMix(std::string_view text, PaintFormat format, std::string& ou
 }
 
 LineOutcome AppendPaletteConversion(std::string_view line, PaintFormat format, std::string& out) {
-    const TabbedFields fields = SplitAtTabs(line);
+    const auto fields = SplitAtTabs(line);
     if (fields.count != kAmountCount) {
-        AppendPaintError(format,
-                         "Expected 3 tab-separated amounts, found " +
-                             IntToText(static_cast<long long>(fields.count)),
-                         out);
+        AppendPaintError(format, MisshapenLineMessage(fields.count), out);
         return LineOutcome::Misshapen;
     }
     PaintedColor color;

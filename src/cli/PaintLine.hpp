@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace pigmavel::cli {
 
@@ -19,15 +18,10 @@ enum class PaintFormat {
     Css,   // "  --ROLE-RED-YELLOW-BLUE: #rrggbb; /* ... */", errors as "  /* error: ... */"
 };
 
-// Amounts the painter's commands work out (harmony members, mixes, turns) are printed with at
-// most this many decimals, as --to-ryb prints its amounts, and their bytes are those of the
-// amounts as printed: typed into the window they give the same colour.
-inline constexpr int kPaintDecimals = 3;
-
 // One colour as the painter's commands print it.
 struct PaintedColor {
     std::string_view role; // "base", "complement", "mix", ...; "" for a plain conversion
-    paint::TRybAmounts amounts;
+    RybAmounts amounts;
     TColor color = 0;      // RybColorToRgb of the amounts
     bool exact = true;     // false: the amounts give the nearest colour the cube reaches
     double distance = 0.0; // CIEDE2000 to the asked colour when not exact
@@ -65,9 +59,6 @@ LineOutcome ReadPaintColor(std::span<const std::string_view> fields, PaintFormat
 
 // The error ReadPaintColor gives for `fields` fields (neither 3 nor 1): Misshapen.
 LineOutcome AppendMisshapenColor(std::size_t fields, PaintFormat format, std::string& out);
-
-// A line's fields, split at every tab: "0.2<TAB>0.5<TAB>0.7" has three, "#ffd000" one.
-std::vector<std::string_view> TabSeparated(std::string_view line);
 
 // One harmony: the base colour and each member on its own line, in `format`.
 LineOutcome AppendHarmony(paint::THarmony harmony, std::span<const std::string_view> fields,

@@ -2,19 +2,13 @@
 
 #include "color/ColorCube.hpp"
 #include "color/ColorError.hpp"
+#include "color/RybAmounts.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace pigmavel {
-
-// The amounts of one RYB colour, in the order RybColorToRgb takes them.
-struct RybAmounts {
-    double red = 0;
-    double yellow = 0;
-    double blue = 0;
-};
 
 // Converts every colour of `amounts`, in one pass, into the same position of `colors` and
 // `errors`. For each colour the caller gets exactly what RybColorToRgb(red, yellow, blue) gives,

@@ -13,12 +13,12 @@ namespace {
 
 TRybAnswer AnswerOf(const detail::GridAmounts& k, int decimals, TColor asked) {
     TRybAnswer answer;
-    answer.Red = detail::GridAmount(k[0], decimals);
-    answer.Yellow = detail::GridAmount(k[1], decimals);
-    answer.Blue = detail::GridAmount(k[2], decimals);
-    answer.Color = RybColorToRgb(answer.Red, answer.Yellow, answer.Blue);
-    answer.Exact = answer.Color == asked;
-    answer.Distance = answer.Exact ? 0.0 : DeltaE2000(RgbToLab(asked), RgbToLab(answer.Color));
+    answer.amounts.red = detail::GridAmount(k[0], decimals);
+    answer.amounts.yellow = detail::GridAmount(k[1], decimals);
+    answer.amounts.blue = detail::GridAmount(k[2], decimals);
+    answer.color = RybColorToRgb(answer.amounts.red, answer.amounts.yellow, answer.amounts.blue);
+    answer.exact = answer.color == asked;
+    answer.distance = answer.exact ? 0.0 : DeltaE2000(RgbToLab(asked), RgbToLab(answer.color));
     return answer;
 }
 
@@ -41,11 +41,11 @@ TRybAnswer RgbColorToRyb(TColor color, int decimals) {
     // The nearest colour with grid amounts; the asked colour itself has none.
     if (const auto nearest = detail::Nearest(color, decimals)) {
         TRybAnswer answer;
-        answer.Red = detail::GridAmount(nearest->amounts[0], decimals);
-        answer.Yellow = detail::GridAmount(nearest->amounts[1], decimals);
-        answer.Blue = detail::GridAmount(nearest->amounts[2], decimals);
-        answer.Color = nearest->color;
-        answer.Distance = nearest->distance;
+        answer.amounts.red = detail::GridAmount(nearest->amounts[0], decimals);
+        answer.amounts.yellow = detail::GridAmount(nearest->amounts[1], decimals);
+        answer.amounts.blue = detail::GridAmount(nearest->amounts[2], decimals);
+        answer.color = nearest->color;
+        answer.distance = nearest->distance;
         return answer;
     }
     // Not met in practice: the grid amounts nearest to the solver's weights, with whatever

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "color/ColorCube.hpp"
+#include "color/RybAmounts.hpp"
 
 namespace pigmavel {
 
 // The RYB amounts for an RGB colour, as RgbColorToRyb finds them.
 struct TRybAnswer {
-    double Red = 0.0; // amounts in [0,1], each k / 10^decimals for a whole k
-    double Yellow = 0.0;
-    double Blue = 0.0;
-    bool Exact = false;  // RybColorToRgb(Red, Yellow, Blue) gives the asked colour itself
-    TColor Color = 0;    // what RybColorToRgb(Red, Yellow, Blue) gives
-    double Distance = 0; // CIEDE2000 from the asked colour to Color; 0 when Exact
+    RybAmounts amounts;  // each in [0,1], k / 10^decimals for a whole k
+    bool exact = false;  // RybColorToRgb of the amounts gives the asked colour itself
+    TColor color = 0;    // what RybColorToRgb of the amounts gives
+    double distance = 0; // CIEDE2000 from the asked colour to `color`; 0 when exact
 };
 
 // The inverse of RybColorToRgb on the unit cube: amounts of red, yellow and blue, each with at
@@ -27,12 +26,12 @@ struct TRybAnswer {
 //   edge with no grid amounts) the answer is, among the colours of the reachable-colour table
 //   that have grid amounts, the one nearest by CIEDE2000 (kL = kC = kH = 1) between the two
 //   colours as sRGB in CIELAB with the D65 white, by Little CMS; ties go to the smaller
-//   TColor. Exact is then false and Distance that CIEDE2000.
+//   TColor. `exact` is then false and `distance` that CIEDE2000.
 //
-// Every answer's Color is what RybColorToRgb gives for its amounts, so Exact is never claimed
+// Every answer's color is what RybColorToRgb gives for its amounts, so exact is never claimed
 // unless those bytes are the colour's. Amounts are the doubles k / 10^decimals, the values
 // their decimal text parses to, so printing them with `decimals` decimals and typing them back
-// gives Color. Deterministic: no randomness, no dependence on threads or timing; exact answers
+// gives `color`. Deterministic: no randomness, no dependence on threads or timing; exact answers
 // use only IEEE arithmetic and the forward model, so they are the same on every machine, while
 // nearest answers rank by Little CMS's CIEDE2000, whose maths-library calls could order a near
 // tie differently with another C library (the search's own arithmetic only narrows the field;

@@ -23,12 +23,12 @@ std::string AmountText(double amount) {
     return std::string(text, end);
 }
 
-std::string AmountsText(const TRybAmounts& amounts) {
-    return AmountText(amounts.Red) + ' ' + AmountText(amounts.Yellow) + ' ' +
-           AmountText(amounts.Blue);
+std::string AmountsText(const RybAmounts& amounts) {
+    return AmountText(amounts.red) + ' ' + AmountText(amounts.yellow) + ' ' +
+           AmountText(amounts.blue);
 }
 
-TRybAmounts RoundedAmounts(const TRybAmounts& amounts, int decimals) {
+RybAmounts RoundedAmounts(const RybAmounts& amounts, int decimals) {
     detail::RequireDecimals(decimals);
     const auto rounded = [decimals](double amount) {
         if (!std::isfinite(amount)) {
@@ -36,7 +36,7 @@ TRybAmounts RoundedAmounts(const TRybAmounts& amounts, int decimals) {
         }
         return detail::DecimalRounded(amount, decimals);
     };
-    return TRybAmounts{rounded(amounts.Red), rounded(amounts.Yellow), rounded(amounts.Blue)};
+    return RybAmounts{rounded(amounts.red), rounded(amounts.yellow), rounded(amounts.blue)};
 }
 
 } // namespace pigmavel::paint

@@ -11,7 +11,7 @@ namespace pigmavel::paint {
 std::string AmountText(double amount);
 
 // "RED YELLOW BLUE" with each amount as AmountText writes it.
-std::string AmountsText(const TRybAmounts& amounts);
+std::string AmountsText(const RybAmounts& amounts);
 
 // Each amount's decimal text (the shortest that reads back as it, as AmountText writes it)
 // rounded to `decimals` decimals (0 to 9), halves away from 0, as the double that the rounded
@@ -19,6 +19,6 @@ std::string AmountsText(const TRybAmounts& amounts);
 // of the decimal their doubles lie on. Integer arithmetic throughout, so every machine gives
 // the same. Amounts too large to have such decimals (2^53 units or more), infinities and NaNs
 // stay as they are. Throws std::invalid_argument for decimals outside 0 to 9.
-TRybAmounts RoundedAmounts(const TRybAmounts& amounts, int decimals);
+RybAmounts RoundedAmounts(const RybAmounts& amounts, int decimals);
 
 } // namespace pigmavel::paint

@@ -49,20 +49,20 @@ std::optional<THarmony> HarmonyNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<TRybAmounts> HarmonyOf(THarmony harmony, TRybAmounts base) {
-    std::vector<TRybAmounts> colours{base};
+std::vector<RybAmounts> HarmonyOf(THarmony harmony, RybAmounts base) {
+    std::vector<RybAmounts> colors{base};
     for (const double turn : HarmonyTurns(harmony)) {
-        colours.push_back(TurnHue(base, turn));
+        colors.push_back(TurnHue(base, turn));
     }
-    return colours;
+    return colors;
 }
 
-std::vector<TRybAmounts> HarmonyOf(THarmony harmony, TRybAmounts base, int decimals) {
-    std::vector<TRybAmounts> colours{base};
+std::vector<RybAmounts> HarmonyOf(THarmony harmony, RybAmounts base, int decimals) {
+    std::vector<RybAmounts> colors{base};
     for (const double turn : HarmonyTurns(harmony)) {
-        colours.push_back(TurnHue(base, turn, decimals));
+        colors.push_back(TurnHue(base, turn, decimals));
     }
-    return colours;
+    return colors;
 }
 
 } // namespace pigmavel::paint

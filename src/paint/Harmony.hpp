@@ -30,12 +30,12 @@ std::optional<THarmony> HarmonyNamed(std::string_view name);
 // smallest amount, so the same saturation and value. A grey base gives copies of itself; the
 // complement of a primary is the opposite secondary exactly (red and green, yellow and purple,
 // blue and orange). Throws std::domain_error for a non-finite amount.
-std::vector<TRybAmounts> HarmonyOf(THarmony harmony, TRybAmounts base);
+std::vector<RybAmounts> HarmonyOf(THarmony harmony, RybAmounts base);
 
 // The same, with each member TurnHue(base, turn, decimals): worked out from the decimal texts
 // and rounded to `decimals` decimals (0 to 9), as a painter reads it. The base is given as it
 // is. Also throws std::invalid_argument
 // for decimals outside 0 to 9.
-std::vector<TRybAmounts> HarmonyOf(THarmony harmony, TRybAmounts base, int decimals);
+std::vector<RybAmounts> HarmonyOf(THarmony harmony, RybAmounts base, int decimals);
 
 } // namespace pigmavel::paint

@@ -1,8 +1,9 @@
 // pigmavel-pictures WHEEL.png GAMUT.png [SIZE]: writes the painter's wheel (SIZE pixels
 // across, 64 to 4096, 300 unless given) and the gamut slices, as the README shows them. The
 // wheel takes about 4 bytes a pixel while it is drawn and written: some 70 MB at 4096.
-#include "paint/Picture.hpp"
+#include "paint/GamutPicture.hpp"
 #include "paint/Png.hpp"
+#include "paint/WheelPicture.hpp"
 
 #include <charconv>
 #include <exception>

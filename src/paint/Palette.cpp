@@ -1,6 +1,7 @@
 #include "paint/Palette.hpp"
 
 #include "paint/AmountText.hpp"
+#include "rtl/HexText.hpp"
 #include "rtl/NumberText.hpp"
 
 #include <stdexcept>
@@ -49,7 +50,6 @@ std::size_t Utf8SequenceLength(std::string_view text) {
 // (`comment`), a "/" just after a "*" gets a space before it, so that no "*/" closes the
 // comment early, however many the text holds. One pass, appending only.
 void AppendPaletteText(std::string_view text, bool comment, std::string& out) {
-    static constexpr char kHex[] = "0123456789abcdef";
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80) {
@@ -67,8 +67,7 @@ void AppendPaletteText(std::string_view text, bool comment, std::string& out) {
         const std::size_t length = Utf8SequenceLength(text.substr(i));
         if (length == 0) {
             out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xFu];
+            AppendHexByte(byte, out);
             ++i;
         } else {
             out.append(text.substr(i, length));
@@ -111,12 +110,10 @@ void AppendPaddedByte(unsigned byte, std::string& out) {
 }
 
 void AppendHex(TColor color, std::string& out) {
-    static constexpr char kDigits[] = "0123456789abcdef";
     out += '#';
-    for (int shift = 0; shift < 24; shift += 8) {
-        out += kDigits[(color >> (shift + 4)) & 0xFu];
-        out += kDigits[(color >> shift) & 0xFu];
-    }
+    AppendHexByte(RedOf(color), out);
+    AppendHexByte(GreenOf(color), out);
+    AppendHexByte(BlueOf(color), out);
 }
 
 // `text` in a custom property name: letters, digits and "_" as they are, "." as "_", a space
@@ -196,10 +193,10 @@ void AppendCssComment(std::string_view text, std::string& out) {
 
 void AppendCssFooter(std::string& out) { out += "}\n"; }
 
-std::string CssPropertyName(std::string_view prefix, const TRybAmounts& amounts) {
+std::string CssPropertyName(std::string_view prefix, const RybAmounts& amounts) {
     std::string name = "--";
     AppendIdentifierPart(prefix, false, name);
-    for (const double amount : {amounts.Red, amounts.Yellow, amounts.Blue}) {
+    for (const double amount : {amounts.red, amounts.yellow, amounts.blue}) {
         if (name.size() > 2) {
             name += '-';
         }
@@ -217,7 +214,7 @@ void CleanPaletteText(std::string& out, std::size_t from, bool comment) {
     AppendPaletteText(text, comment, out);
 }
 
-std::string ColorName(std::string_view role, const TRybAmounts& amounts) {
+std::string ColorName(std::string_view role, const RybAmounts& amounts) {
     std::string name;
     if (!role.empty()) {
         name += role;

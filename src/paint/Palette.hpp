@@ -49,10 +49,10 @@ void CleanPaletteText(std::string& out, std::size_t from, bool comment);
 // outside letters, digits, "-" and "_" dropped: ("ryb", 0.7 0.4 0.2) -> "--ryb-0_7-0_4-0_2",
 // ("complement", -1 0.5 1e-07) -> "--complement-m1-0_5-1em07", ("split-complement", 1 0 0.5)
 // -> "--split-complement-1-0-0_5". Always a valid custom property name.
-std::string CssPropertyName(std::string_view prefix, const TRybAmounts& amounts);
+std::string CssPropertyName(std::string_view prefix, const RybAmounts& amounts);
 
 // The colour's name in a palette: "RYB " and the amounts as AmountsText writes them, after
 // `role` and a space when a role is given ("complement RYB 0.7 0.4 0.2").
-std::string ColorName(std::string_view role, const TRybAmounts& amounts);
+std::string ColorName(std::string_view role, const RybAmounts& amounts);
 
 } // namespace pigmavel::paint

@@ -31,12 +31,12 @@ std::vector<unsigned char> EncodePng(const TPicture& picture) {
     }
     Check(spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1), "encoder option");
     spng_ihdr header{};
-    header.width = static_cast<std::uint32_t>(picture.Width);
-    header.height = static_cast<std::uint32_t>(picture.Height);
+    header.width = static_cast<std::uint32_t>(picture.width);
+    header.height = static_cast<std::uint32_t>(picture.height);
     header.bit_depth = 8;
     header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
     Check(spng_set_ihdr(context.get(), &header), "header");
-    Check(spng_encode_image(context.get(), picture.Pixels.data(), picture.Pixels.size(),
+    Check(spng_encode_image(context.get(), picture.pixels.data(), picture.pixels.size(),
                             SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE),
           "encoding");
     std::size_t length = 0;
@@ -62,10 +62,10 @@ TPicture DecodePng(std::span<const unsigned char> bytes) {
     TPicture picture(static_cast<int>(header.width), static_cast<int>(header.height));
     std::size_t size = 0;
     Check(spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &size), "size");
-    if (size != picture.Pixels.size()) {
+    if (size != picture.pixels.size()) {
         throw std::runtime_error("PNG: unexpected size");
     }
-    Check(spng_decode_image(context.get(), picture.Pixels.data(), size, SPNG_FMT_RGBA8, 0),
+    Check(spng_decode_image(context.get(), picture.pixels.data(), size, SPNG_FMT_RGBA8, 0),
           "decoding");
     return picture;
 }

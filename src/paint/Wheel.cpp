@@ -28,26 +28,26 @@ constexpr SextantShape kShapes[6] = {
     {kRed, kYellow, kBlue, false}, // purple -> red
 };
 
-double& At(TRybAmounts& amounts, Channel channel) {
-    return channel == kRed ? amounts.Red : channel == kYellow ? amounts.Yellow : amounts.Blue;
+double& At(RybAmounts& amounts, Channel channel) {
+    return channel == kRed ? amounts.red : channel == kYellow ? amounts.yellow : amounts.blue;
 }
 
-void RequireFinite(const TRybAmounts& amounts) {
-    if (!std::isfinite(amounts.Red) || !std::isfinite(amounts.Yellow) ||
-        !std::isfinite(amounts.Blue)) {
+void RequireFinite(const RybAmounts& amounts) {
+    if (!std::isfinite(amounts.red) || !std::isfinite(amounts.yellow) ||
+        !std::isfinite(amounts.blue)) {
         throw std::domain_error("an amount is not a finite number");
     }
 }
 
-bool IsGrey(const TRybAmounts& a) { return a.Red == a.Yellow && a.Yellow == a.Blue; }
+bool IsGrey(const RybAmounts& a) { return a.red == a.yellow && a.yellow == a.blue; }
 
 // The sextant of amounts that are not all equal. Ties go to the sextant where the tie is the
 // start, so each corner lies at fraction 0 of its own sextant: orange (1, 1, 0) is sextant 1
 // at 0, not sextant 0 at 1.
-int SextantOf(const TRybAmounts& a) {
-    const double r = a.Red;
-    const double y = a.Yellow;
-    const double b = a.Blue;
+int SextantOf(const RybAmounts& a) {
+    const double r = a.red;
+    const double y = a.yellow;
+    const double b = a.blue;
     if (r > y && y >= b) {
         return 0;
     }
@@ -71,10 +71,10 @@ Dyadic Whole(int value) { return Dyadic::FromInteger(value); }
 // The sextant's amounts around the moving one, which is numerator / denominator exactly and is
 // finished by `finish`; the largest and the smallest are placed as they are.
 template <typename Finish>
-TRybAmounts Placed(int sextant, double largest, double smallest, const Dyadic& numerator,
-                   const Dyadic& denominator, Finish finish) {
+RybAmounts Placed(int sextant, double largest, double smallest, const Dyadic& numerator,
+                  const Dyadic& denominator, Finish finish) {
     const SextantShape& shape = kShapes[sextant];
-    TRybAmounts amounts;
+    RybAmounts amounts;
     At(amounts, shape.largest) = largest;
     At(amounts, shape.smallest) = smallest;
     At(amounts, shape.moving) = finish(numerator, denominator);
@@ -82,21 +82,21 @@ TRybAmounts Placed(int sextant, double largest, double smallest, const Dyadic& n
 }
 
 // Largest and smallest of the three amounts.
-double LargestOf(const TRybAmounts& a) { return std::fmax(a.Red, std::fmax(a.Yellow, a.Blue)); }
-double SmallestOf(const TRybAmounts& a) { return std::fmin(a.Red, std::fmin(a.Yellow, a.Blue)); }
+double LargestOf(const RybAmounts& a) { return std::fmax(a.red, std::fmax(a.yellow, a.blue)); }
+double SmallestOf(const RybAmounts& a) { return std::fmin(a.red, std::fmin(a.yellow, a.blue)); }
 
 // A cyclic move of the amounts by `steps` thirds of a turn: red's amount goes to yellow,
 // yellow's to blue, blue's to red for each step.
-TRybAmounts Cycled(TRybAmounts a, int steps) {
+RybAmounts Cycled(RybAmounts a, int steps) {
     for (int i = 0; i < steps; ++i) {
-        a = TRybAmounts{a.Blue, a.Red, a.Yellow};
+        a = RybAmounts{a.blue, a.red, a.yellow};
     }
     return a;
 }
 
 } // namespace
 
-TRybWheel RybToWheel(TRybAmounts amounts) {
+TRybWheel RybToWheel(RybAmounts amounts) {
     RequireFinite(amounts);
     const double largest = LargestOf(amounts);
     if (IsGrey(amounts)) {
@@ -122,32 +122,32 @@ TRybWheel RybToWheel(TRybAmounts amounts) {
     return TRybWheel{hue, Dyadic::RoundedQuotient(span, top), largest};
 }
 
-TRybAmounts WheelToRyb(TRybWheel wheel) {
-    if (!std::isfinite(wheel.Hue) || !std::isfinite(wheel.Saturation) ||
-        !std::isfinite(wheel.Value)) {
+RybAmounts WheelToRyb(TRybWheel wheel) {
+    if (!std::isfinite(wheel.hue) || !std::isfinite(wheel.saturation) ||
+        !std::isfinite(wheel.value)) {
         throw std::domain_error("a wheel coordinate is not a finite number");
     }
-    const double largest = wheel.Value;
-    if (wheel.Saturation == 0.0) {
-        return TRybAmounts{largest, largest, largest};
+    const double largest = wheel.value;
+    if (wheel.saturation == 0.0) {
+        return RybAmounts{largest, largest, largest};
     }
-    if (wheel.Saturation < 0.0 || !(largest > 0.0)) {
+    if (wheel.saturation < 0.0 || !(largest > 0.0)) {
         throw std::domain_error("a saturation must be 0 or more, and above 0 only with a value "
                                 "above 0");
     }
     const Dyadic top(largest);
-    const double smallest = (top - top * Dyadic(wheel.Saturation)).Rounded();
+    const double smallest = (top - top * Dyadic(wheel.saturation)).Rounded();
     if (!std::isfinite(smallest)) {
         throw std::domain_error("the smallest amount, value - value * saturation, is beyond the "
                                 "range of a double");
     }
     if (smallest == largest) {
-        return TRybAmounts{largest, largest, largest};
+        return RybAmounts{largest, largest, largest};
     }
     // The hue brought into 0 <= hue < 360 exactly: fmod's remainder is exact, and a negative
     // one stands for remainder + 360. The sextant's start, 60 k (or 60 k - 360 for a negative
     // remainder), is a double too, so comparing and subtracting it are exact.
-    const double remainder = std::fmod(wheel.Hue, 360.0);
+    const double remainder = std::fmod(wheel.hue, 360.0);
     const double turnStart = remainder < 0.0 ? -360.0 : 0.0;
     int sextant = 5;
     while (remainder < turnStart + kSextantDegrees * sextant) {
@@ -176,13 +176,13 @@ struct ExactTurnInputs {
 
 // The turn, the moving amount finished by `finish`, the others by `place`.
 template <typename Finish, typename Place>
-TRybAmounts Turned(TRybAmounts amounts, double degrees, bool decimal, Finish finish, Place place) {
+RybAmounts Turned(RybAmounts amounts, double degrees, bool decimal, Finish finish, Place place) {
     RequireFinite(amounts);
     if (!std::isfinite(degrees)) {
         throw std::domain_error("the turn is not a finite number");
     }
-    const auto placeAll = [&](const TRybAmounts& a) {
-        return TRybAmounts{place(a.Red), place(a.Yellow), place(a.Blue)};
+    const auto placeAll = [&](const RybAmounts& a) {
+        return RybAmounts{place(a.red), place(a.yellow), place(a.blue)};
     };
     if (IsGrey(amounts)) {
         return placeAll(amounts);
@@ -262,11 +262,11 @@ double Kept(double amount) { return amount; }
 
 } // namespace
 
-TRybAmounts TurnHue(TRybAmounts amounts, double degrees) {
+RybAmounts TurnHue(RybAmounts amounts, double degrees) {
     return Turned(amounts, degrees, false, Dyadic::RoundedQuotient, Kept);
 }
 
-TRybAmounts TurnHue(TRybAmounts amounts, double degrees, int decimals) {
+RybAmounts TurnHue(RybAmounts amounts, double degrees, int decimals) {
     detail::RequireDecimals(decimals);
     return Turned(
         amounts, degrees, true,

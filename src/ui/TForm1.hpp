@@ -48,13 +48,6 @@ public:
     void SetSwatchBrushColor(TColor color) override;
     void DrawSwatchRectangle(int left, int top, int right, int bottom) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    std::unique_ptr<Ui::TForm1> ui_;
-
-public:
     // The controls, owned by the form (object names as member names).
     QLabel* Label1;
     QLabel* Label2;
@@ -72,9 +65,11 @@ public:
     QPushButton* Button1;
 
 private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QLineEdit* Field(EditField field) const;
     void ScaleToScreen(int pixelsPerInch);
 
+    std::unique_ptr<Ui::TForm1> ui_;
     ConvertAction action_;
     int textHeight_ = kDesignTextHeight;
 };

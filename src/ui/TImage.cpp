@@ -18,7 +18,7 @@ QAccessibleInterface* ImageAccessible(const QString& className, QObject* object)
     return nullptr;
 }
 
-QString ColourDescription(TColor color) {
+QString ColorDescription(TColor color) {
     return QStringLiteral("RGB %1, %2, %3")
         .arg(int{RedOf(color)})
         .arg(int{GreenOf(color)})
@@ -41,7 +41,7 @@ void TImage::Rectangle(int left, int top, int right, int bottom) {
         picture_.SetSize(width(), height());
     }
     picture_.Rectangle(left, top, right, bottom);
-    setAccessibleDescription(ColourDescription(picture_.BrushColor()));
+    setAccessibleDescription(ColorDescription(picture_.BrushColor()));
     update();
 }
 

@@ -386,9 +386,9 @@ TEST(ConvertCommand, OutputThatCannotBeWrittenFails) {
     EXPECT_EQ(err.str(), "pigmavel-convert: cannot write the output\n");
 
     std::ostream refused(&device);
-    const std::vector<std::string_view> colour = {"0", "0", "0"};
+    const std::vector<std::string_view> color = {"0", "0", "0"};
     std::ostringstream err2;
-    EXPECT_EQ(RunConvert(colour, in, refused, err2), kSomeFailed);
+    EXPECT_EQ(RunConvert(color, in, refused, err2), kSomeFailed);
     EXPECT_EQ(err2.str(), "pigmavel-convert: cannot write the output\n");
 }
 

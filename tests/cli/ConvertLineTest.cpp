@@ -190,11 +190,47 @@ TEST(ConvertLine, FollowsTheProcessDecimalSeparator) {
 }
 
 TEST(ConvertLine, SplitKeepsEmptyFieldsAndCountsAll) {
-    const TabbedFields fields = SplitAtTabs("a\t\tc\td\te");
+    const auto fields = SplitAtTabs("a\t\tc\td\te");
     EXPECT_EQ(fields.count, 5u);
     EXPECT_EQ(fields.field[0], "a");
     EXPECT_EQ(fields.field[1], "");
     EXPECT_EQ(fields.field[2], "c");
+}
+
+// Tabs end a field each, empty fields included; blanks (spaces and tabs) separate runs, so
+// leading, trailing and repeated blanks make no field.
+TEST(Fields, EachSeparatorReadsEveryField) {
+    struct Case {
+        std::string_view text;
+        Separator separator;
+        std::vector<std::string_view> fields;
+    };
+    const Case cases[] = {
+        {"", Separator::Tab, {""}},
+        {"\t", Separator::Tab, {"", ""}},
+        {"1\t2\t3\t", Separator::Tab, {"1", "2", "3", ""}},
+        {" 1 \t2", Separator::Tab, {" 1 ", "2"}},
+        {"", Separator::Blanks, {}},
+        {" \t ", Separator::Blanks, {}},
+        {" 255\t 64  0 ", Separator::Blanks, {"255", "64", "0"}},
+        {"#ff4000", Separator::Blanks, {"#ff4000"}},
+    };
+    for (const Case& c : cases) {
+        FieldReader reader(c.text, c.separator);
+        std::vector<std::string_view> read;
+        for (std::string_view field; reader.Next(field);) {
+            read.push_back(field);
+        }
+        EXPECT_EQ(read, c.fields) << '[' << c.text << ']';
+        std::string_view after = "stale";
+        EXPECT_FALSE(reader.Next(after));
+        EXPECT_TRUE(after.empty());
+        const auto first = SplitFields<2>(c.text, c.separator);
+        EXPECT_EQ(first.count, c.fields.size()) << '[' << c.text << ']';
+        for (std::size_t i = 0; i < std::min<std::size_t>(2, c.fields.size()); ++i) {
+            EXPECT_EQ(first.field[i], c.fields[i]) << '[' << c.text << ']';
+        }
+    }
 }
 
 TEST(ConvertLine, ColorLineFromBytes) {

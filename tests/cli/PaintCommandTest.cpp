@@ -330,7 +330,7 @@ TEST(PaintCommand, Palettes) {
 }
 
 // The nearest search takes seconds to prepare, once a process: these share one test.
-TEST(PaintCommand, ColoursTheCubeCannotMakeAreMarkedNearest) {
+TEST(PaintCommand, ColorsTheCubeCannotMakeAreMarkedNearest) {
     Check({"a harmony of pure blue",
            {"--complement"},
            "0 0 255\n",

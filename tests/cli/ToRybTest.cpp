@@ -39,7 +39,7 @@ TEST(ToRybParse, AcceptsBytesAndHex) {
     }
 }
 
-TEST(ToRybParse, RefusesWhatIsNoColour) {
+TEST(ToRybParse, RefusesWhatIsNoColor) {
     const struct {
         const char* text;
         const char* problem;
@@ -109,16 +109,16 @@ TEST(ToRybParse, CountsManyFields) {
 }
 
 TEST(ToRybCommand, ExactLinesConvertBack) {
-    for (const char* colour : {"#9b7449", "#ff4000", "#ffffff", "#2a5f99", "#c89660"}) {
-        SCOPED_TRACE(colour);
-        const Outcome inverse = RunWith({"--to-ryb", colour});
+    for (const char* color : {"#9b7449", "#ff4000", "#ffffff", "#2a5f99", "#c89660"}) {
+        SCOPED_TRACE(color);
+        const Outcome inverse = RunWith({"--to-ryb", color});
         ASSERT_EQ(inverse.status, kAllConverted);
         std::istringstream fields(inverse.out);
         std::string red, yellow, blue, word;
         fields >> red >> yellow >> blue >> word;
         ASSERT_EQ(word, "exact");
         const Outcome forward = RunWith({red, yellow, blue});
-        EXPECT_EQ(forward.out.substr(forward.out.find('#'), 7), colour);
+        EXPECT_EQ(forward.out.substr(forward.out.find('#'), 7), color);
     }
 }
 

@@ -159,6 +159,17 @@ for text in "$work/out" $man_page; do
     grep -q 'README' "$text" || fail "$text: no pointer to the README"
 done
 
+# --help and the man page name the same options: one that only one of them lists is either
+# undocumented or gone. (\- is the man page's hyphen.)
+if [[ -n $man_page ]]; then
+    options() { grep -o -- '--[a-z][a-z-]*[a-z]' | sort -u; }
+    help_options=$("$program" --help | options)
+    man_options=$(sed 's/\\-/-/g' "$man_page" | options)
+    [[ -n $help_options && $help_options == "$man_options" ]] ||
+        fail "options of --help and the man page differ: $(diff <(echo "$help_options") \
+            <(echo "$man_options") | grep '^[<>]' | tr '\n' ' ')"
+fi
+
 # A read error (a directory as standard input) is named, with status 1.
 "$program" </ >"$work/out" 2>"$work/err"
 status=$?

@@ -302,7 +302,7 @@ TEST(ColorCubeDifferential, ProductsRoundingOntoHalfwayPointsAreNotTakenForExact
 // Typed amounts with 0 to 2 decimals leave nothing to the 64-bit steps: the fast run shows
 // every blend near a halfway point or zero exact, on each vector unit. (The answers themselves
 // are checked above; this keeps such colours on the fast run.)
-TEST(ColorCubeDifferential, FastRunDecidesEveryColourOfTypedGrids) {
+TEST(ColorCubeDifferential, FastRunDecidesEveryColorOfTypedGrids) {
     if (!detail::kDoublesRoundOnce) {
         GTEST_SKIP() << "doubles are carried wider here (x87): no blend is shown exact";
     }

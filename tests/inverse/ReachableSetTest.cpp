@@ -20,7 +20,7 @@ using pigmavel::gamut::ReachableSet;
 // Printed by pigmavel-gamut-generate for the committed table.
 constexpr std::size_t kReachableCount = 5'502'693;
 
-TEST(ReachableSet, EncodeDecodeKeepsEveryColour) {
+TEST(ReachableSet, EncodeDecodeKeepsEveryColor) {
     ReachableSet set;
     for (const TColor color :
          {0x000000u, 0x000001u, 0x0000FFu, 0x000100u, 0x123456u, 0xFFFFFEu, 0xFFFFFFu}) {
@@ -115,7 +115,7 @@ TEST(ReachableTable, WiderAmountsReachNothingMore) {
 
 // The bound on what a table misses must list every colour the faces give that the table lacks:
 // take out of the table colours the model gives on the faces, and each must come back.
-TEST(SurfaceBound, ListsFaceColoursTakenOutOfTheTable) {
+TEST(SurfaceBound, ListsFaceColorsTakenOutOfTheTable) {
     std::mt19937_64 rng(1215);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::set<TColor> removed;

@@ -32,23 +32,23 @@ std::string Text(double amount, int decimals) {
 // What a user does with an answer: types the printed amounts into the window, whose parser
 // turns them back into doubles, and converts.
 TColor Retyped(const TRybAnswer& answer, int decimals) {
-    return RybColorToRgb(pigmavel::TextToFloat(Text(answer.Red, decimals)),
-                         pigmavel::TextToFloat(Text(answer.Yellow, decimals)),
-                         pigmavel::TextToFloat(Text(answer.Blue, decimals)));
+    return RybColorToRgb(pigmavel::TextToFloat(Text(answer.amounts.red, decimals)),
+                         pigmavel::TextToFloat(Text(answer.amounts.yellow, decimals)),
+                         pigmavel::TextToFloat(Text(answer.amounts.blue, decimals)));
 }
 
 void ExpectConsistent(TColor asked, const TRybAnswer& answer, int decimals) {
-    EXPECT_EQ(Retyped(answer, decimals), answer.Color) << std::hex << asked;
-    EXPECT_EQ(answer.Exact, answer.Color == asked) << std::hex << asked;
-    for (const double amount : {answer.Red, answer.Yellow, answer.Blue}) {
+    EXPECT_EQ(Retyped(answer, decimals), answer.color) << std::hex << asked;
+    EXPECT_EQ(answer.exact, answer.color == asked) << std::hex << asked;
+    for (const double amount : {answer.amounts.red, answer.amounts.yellow, answer.amounts.blue}) {
         EXPECT_GE(amount, 0.0);
         EXPECT_LE(amount, 1.0);
     }
-    if (answer.Exact) {
-        EXPECT_EQ(answer.Distance, 0.0);
+    if (answer.exact) {
+        EXPECT_EQ(answer.distance, 0.0);
     } else {
-        EXPECT_EQ(answer.Distance, pigmavel::DeltaE2000(pigmavel::RgbToLab(asked),
-                                                        pigmavel::RgbToLab(answer.Color)));
+        EXPECT_EQ(answer.distance, pigmavel::DeltaE2000(pigmavel::RgbToLab(asked),
+                                                        pigmavel::RgbToLab(answer.color)));
     }
 }
 
@@ -67,7 +67,7 @@ TEST(RgbToRyb, RoundTripOnReachableSample) {
         }
         ++sampled;
         const TRybAnswer answer = RgbColorToRyb(color);
-        if (answer.Exact) {
+        if (answer.exact) {
             ++exact;
             ASSERT_EQ(Retyped(answer, 3), color) << std::hex << color;
         }
@@ -77,7 +77,7 @@ TEST(RgbToRyb, RoundTripOnReachableSample) {
 
 // The cube's corners, its centre and the worked example come back as the round amounts that
 // make them; the named colours the cube cannot make get a consistent nearest answer.
-TEST(RgbToRyb, NamedAndCornerColours) {
+TEST(RgbToRyb, NamedAndCornerColors) {
     const struct {
         const char* name;
         TColor color;
@@ -101,12 +101,12 @@ TEST(RgbToRyb, NamedAndCornerColours) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TRybAnswer answer = RgbColorToRyb(c.color);
-        EXPECT_EQ(answer.Exact, c.exact);
+        EXPECT_EQ(answer.exact, c.exact);
         ExpectConsistent(c.color, answer, 3);
         if (c.exact) {
-            EXPECT_EQ(answer.Red, c.red);
-            EXPECT_EQ(answer.Yellow, c.yellow);
-            EXPECT_EQ(answer.Blue, c.blue);
+            EXPECT_EQ(answer.amounts.red, c.red);
+            EXPECT_EQ(answer.amounts.yellow, c.yellow);
+            EXPECT_EQ(answer.amounts.blue, c.blue);
         }
     }
 }
@@ -122,7 +122,8 @@ TEST(RgbToRyb, MoreDecimalsStayOnTheirGrid) {
             for (int i = 0; i < decimals; ++i) {
                 scale *= 10.0;
             }
-            for (const double amount : {answer.Red, answer.Yellow, answer.Blue}) {
+            for (const double amount :
+                 {answer.amounts.red, answer.amounts.yellow, answer.amounts.blue}) {
                 // Each step stored as a double: x87 maths would otherwise keep the product and
                 // the quotient in its wider format, which no double on the grid equals.
                 volatile double units = std::nearbyint(amount * scale);
@@ -145,8 +146,8 @@ TEST(RgbToRyb, MoreDecimalsNeverLoseAnAnswer) {
             SCOPED_TRACE(decimals);
             const TRybAnswer answer = RgbColorToRyb(color, decimals);
             ExpectConsistent(color, answer, decimals);
-            EXPECT_GE(answer.Exact, coarser.Exact);
-            EXPECT_LE(answer.Distance, coarser.Distance);
+            EXPECT_GE(answer.exact, coarser.exact);
+            EXPECT_LE(answer.distance, coarser.distance);
             coarser = answer;
         }
     }
@@ -172,10 +173,10 @@ TEST(RgbToRyb, NearestMatchesExhaustiveScan) {
     for (std::size_t i = 0; i < std::size(targets); ++i) {
         SCOPED_TRACE(testing::Message() << std::hex << targets[i]);
         const TRybAnswer answer = RgbColorToRyb(targets[i]);
-        EXPECT_FALSE(answer.Exact);
+        EXPECT_FALSE(answer.exact);
         ExpectConsistent(targets[i], answer, 3);
-        EXPECT_EQ(answer.Color, expected[i].color);
-        EXPECT_EQ(answer.Distance, expected[i].distance);
+        EXPECT_EQ(answer.color, expected[i].color);
+        EXPECT_EQ(answer.distance, expected[i].distance);
     }
 }
 

@@ -13,16 +13,16 @@
 namespace pigmavel::paint {
 namespace {
 
-TColor Bytes(const TRybAmounts& a) { return RybColorToRgb(a.Red, a.Yellow, a.Blue); }
+TColor Bytes(const RybAmounts& a) { return RybColorToRgb(a.red, a.yellow, a.blue); }
 
-constexpr TRybAmounts kRed{1, 0, 0}, kOrange{1, 1, 0}, kYellow{0, 1, 0}, kGreen{0, 1, 1},
+constexpr RybAmounts kRed{1, 0, 0}, kOrange{1, 1, 0}, kYellow{0, 1, 0}, kGreen{0, 1, 1},
     kBlue{0, 0, 1}, kPurple{1, 0, 1};
 
 TEST(Harmony, PrimariesAndSecondariesAnswerAsPaintersExpect) {
     struct Row {
         THarmony harmony;
-        TRybAmounts base;
-        std::vector<TRybAmounts> members; // after the base
+        RybAmounts base;
+        std::vector<RybAmounts> members; // after the base
     };
     const Row rows[] = {
         {THarmony::Complement, kRed, {kGreen}},
@@ -39,7 +39,7 @@ TEST(Harmony, PrimariesAndSecondariesAnswerAsPaintersExpect) {
         {THarmony::Analogous, kRed, {{1, 0, 0.5}, {1, 0.5, 0}}},
     };
     for (const Row& row : rows) {
-        std::vector<TRybAmounts> expected{row.base};
+        std::vector<RybAmounts> expected{row.base};
         expected.insert(expected.end(), row.members.begin(), row.members.end());
         EXPECT_EQ(HarmonyOf(row.harmony, row.base), expected) << HarmonyName(row.harmony);
     }
@@ -50,24 +50,24 @@ TEST(Harmony, PrimariesAndSecondariesAnswerAsPaintersExpect) {
 }
 
 TEST(Harmony, EveryMemberKeepsSaturationAndValue) {
-    const TRybAmounts base{0.2, 0.5, 0.7};
+    const RybAmounts base{0.2, 0.5, 0.7};
     for (const THarmony harmony : {THarmony::Complement, THarmony::SplitComplement, THarmony::Triad,
                                    THarmony::Square, THarmony::Analogous}) {
         const TRybWheel wheel = RybToWheel(base);
-        for (const TRybAmounts& member : HarmonyOf(harmony, base)) {
-            EXPECT_EQ(std::max({member.Red, member.Yellow, member.Blue}), 0.7);
-            EXPECT_EQ(std::min({member.Red, member.Yellow, member.Blue}), 0.2);
-            EXPECT_EQ(RybToWheel(member).Saturation, wheel.Saturation);
+        for (const RybAmounts& member : HarmonyOf(harmony, base)) {
+            EXPECT_EQ(std::max({member.red, member.yellow, member.blue}), 0.7);
+            EXPECT_EQ(std::min({member.red, member.yellow, member.blue}), 0.2);
+            EXPECT_EQ(RybToWheel(member).saturation, wheel.saturation);
         }
     }
 }
 
 TEST(Harmony, GreyStaysGrey) {
-    for (const TRybAmounts grey :
-         {TRybAmounts{0, 0, 0}, TRybAmounts{0.5, 0.5, 0.5}, TRybAmounts{1, 1, 1}}) {
+    for (const RybAmounts grey :
+         {RybAmounts{0, 0, 0}, RybAmounts{0.5, 0.5, 0.5}, RybAmounts{1, 1, 1}}) {
         for (const THarmony harmony : {THarmony::Complement, THarmony::SplitComplement,
                                        THarmony::Triad, THarmony::Square, THarmony::Analogous}) {
-            for (const TRybAmounts& member : HarmonyOf(harmony, grey)) {
+            for (const RybAmounts& member : HarmonyOf(harmony, grey)) {
                 EXPECT_EQ(member, grey) << HarmonyName(harmony);
             }
         }
@@ -85,10 +85,10 @@ TEST(Harmony, NamesGoBothWays) {
 
 // From a screen colour: the inverse's amounts give exactly the asked bytes, and the complement
 // of the colour is the complement of those amounts.
-TEST(Harmony, FromAScreenColourThroughTheInverse) {
+TEST(Harmony, FromAScreenColorThroughTheInverse) {
     struct Row {
         TColor color;
-        TRybAmounts complement;
+        RybAmounts complement;
     };
     const Row rows[] = {
         {MakeColor(255, 0, 0), kGreen},
@@ -98,30 +98,30 @@ TEST(Harmony, FromAScreenColourThroughTheInverse) {
     };
     for (const Row& row : rows) {
         const TRybAnswer answer = RgbColorToRyb(row.color);
-        ASSERT_TRUE(answer.Exact);
-        const TRybAmounts amounts{answer.Red, answer.Yellow, answer.Blue};
+        ASSERT_TRUE(answer.exact);
+        const RybAmounts amounts{answer.amounts.red, answer.amounts.yellow, answer.amounts.blue};
         EXPECT_EQ(Bytes(amounts), row.color);
         EXPECT_EQ(HarmonyOf(THarmony::Complement, amounts)[1], row.complement);
     }
     // #ffd000, a warm yellow: its amounts reproduce it, and its complement is a purple (more
     // blue than red, no yellow), not the screen's blue.
     const TRybAnswer answer = RgbColorToRyb(MakeColor(255, 208, 0));
-    ASSERT_TRUE(answer.Exact);
-    const TRybAmounts amounts{answer.Red, answer.Yellow, answer.Blue};
+    ASSERT_TRUE(answer.exact);
+    const RybAmounts amounts{answer.amounts.red, answer.amounts.yellow, answer.amounts.blue};
     EXPECT_EQ(Bytes(amounts), MakeColor(255, 208, 0));
-    const TRybAmounts complement = HarmonyOf(THarmony::Complement, amounts)[1];
-    EXPECT_EQ(complement.Yellow, std::min({amounts.Red, amounts.Yellow, amounts.Blue}));
-    EXPECT_GT(complement.Red, 0.0);
-    EXPECT_GT(complement.Blue, complement.Red);
+    const RybAmounts complement = HarmonyOf(THarmony::Complement, amounts)[1];
+    EXPECT_EQ(complement.yellow, std::min({amounts.red, amounts.yellow, amounts.blue}));
+    EXPECT_GT(complement.red, 0.0);
+    EXPECT_GT(complement.blue, complement.red);
 }
 
-TEST(Mix, AColourMixedWithItselfIsItself) {
-    const TRybAmounts colours[] = {
+TEST(Mix, AColorMixedWithItselfIsItself) {
+    const RybAmounts colors[] = {
         {0.1, 0.2, 0.3}, {1.0 / 3, 2.0 / 3, 0.7}, {0, 0, 0}, {1, 1, 1}, {-0.5, 1.5, 1e-300}};
-    for (const TRybAmounts& colour : colours) {
+    for (const RybAmounts& color : colors) {
         for (const double weights : {1.0, 3.0, 0.1, 7e-5}) {
-            const TMixPart parts[] = {{colour, 1.0}, {colour, weights}, {colour, 0.0}};
-            EXPECT_EQ(Mix(parts), colour) << weights;
+            const TMixPart parts[] = {{color, 1.0}, {color, weights}, {color, 0.0}};
+            EXPECT_EQ(Mix(parts), color) << weights;
         }
     }
 }
@@ -129,7 +129,7 @@ TEST(Mix, AColourMixedWithItselfIsItself) {
 TEST(Mix, IsTheWeightedMeanOfTheAmounts) {
     struct Row {
         std::vector<TMixPart> parts;
-        TRybAmounts mix;
+        RybAmounts mix;
     };
     const Row rows[] = {
         {{{{1, 0, 0}, 1}, {{0, 1, 0}, 1}}, {0.5, 0.5, 0}},
@@ -143,8 +143,8 @@ TEST(Mix, IsTheWeightedMeanOfTheAmounts) {
     }
     // Red and yellow in equal parts are the orange of half and half.
     const TMixPart redYellow[] = {{{1, 0, 0}, 1}, {{0, 1, 0}, 1}};
-    const TRybAmounts orange = Mix(redYellow);
-    EXPECT_EQ(RybColorToRgb(orange.Red, orange.Yellow, orange.Blue), RybColorToRgb(0.5, 0.5, 0));
+    const RybAmounts orange = Mix(redYellow);
+    EXPECT_EQ(RybColorToRgb(orange.red, orange.yellow, orange.blue), RybColorToRgb(0.5, 0.5, 0));
 }
 
 // The mean is exact and rounded once, so it is the same bits on every machine; with decimals
@@ -152,8 +152,8 @@ TEST(Mix, IsTheWeightedMeanOfTheAmounts) {
 TEST(Mix, IsExactAndRoundsDecimalTiesAwayFromZero) {
     struct Row {
         std::vector<TMixPart> parts;
-        TRybAmounts nearest;  // the double nearest the exact mean of the doubles
-        TRybAmounts decimals; // three decimals from the decimal texts
+        RybAmounts nearest;  // the double nearest the exact mean of the doubles
+        RybAmounts decimals; // three decimals from the decimal texts
     };
     const Row rows[] = {
         // 0.147 and 0.2: 0.1735 in decimals, though the doubles' mean lies below it.

@@ -31,13 +31,13 @@ TEST(AmountText, ShortestTextThatReadsBack) {
 
 TEST(AmountText, RoundedAmountsAreTheDoublesOfTheirDecimals) {
     EXPECT_EQ(RoundedAmounts({0.39999999999999997, 0.12345, -0.0004}, 3),
-              (TRybAmounts{0.4, 0.123, 0}));
-    EXPECT_EQ(RoundedAmounts({0.0625, 2.5, 1e300}, 1), (TRybAmounts{0.1, 2.5, 1e300}));
+              (RybAmounts{0.4, 0.123, 0}));
+    EXPECT_EQ(RoundedAmounts({0.0625, 2.5, 1e300}, 1), (RybAmounts{0.1, 2.5, 1e300}));
     // From the decimal text: the doubles nearest 0.1235 and 1.0005 lie below them, that nearest
     // 0.0015 above, and all three are ties that go away from 0.
-    EXPECT_EQ(RoundedAmounts({0.1235, 1.0005, 0.0015}, 3), (TRybAmounts{0.124, 1.001, 0.002}));
+    EXPECT_EQ(RoundedAmounts({0.1235, 1.0005, 0.0015}, 3), (RybAmounts{0.124, 1.001, 0.002}));
     EXPECT_EQ(RoundedAmounts({-0.1235, 1e-30, 0.00049999999999999999}, 3),
-              (TRybAmounts{-0.124, 0, 0.001})); // the last reads back as 0.0005
+              (RybAmounts{-0.124, 0, 0.001})); // the last reads back as 0.0005
     EXPECT_THROW(RoundedAmounts({0, 0, 0}, 10), std::invalid_argument);
 }
 
@@ -75,7 +75,7 @@ TEST(Palette, CssCustomPropertiesText) {
 TEST(Palette, PropertyNamesHoldTheAmounts) {
     struct Row {
         const char* prefix;
-        TRybAmounts amounts;
+        RybAmounts amounts;
         const char* name;
     };
     const Row rows[] = {

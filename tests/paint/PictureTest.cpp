@@ -1,7 +1,12 @@
 #include "paint/Picture.hpp"
+
 #include "color/ColorCube.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
+#include "paint/GamutPicture.hpp"
+#include "paint/PictureColors.hpp"
 #include "paint/Png.hpp"
+#include "paint/Wheel.hpp"
+#include "paint/WheelPicture.hpp"
 #include "rtl/Errors.hpp"
 
 #include <gtest/gtest.h>
@@ -34,17 +39,17 @@ const Corner kCorners[] = {{0, MakeColor(255, 0, 0)},     {60, MakeColor(255, 12
                            {240, MakeColor(42, 95, 153)}, {300, MakeColor(128, 0, 128)}};
 
 TEST(ColorsOf, GivesWhatTheModelGivesForEachAndItsErrors) {
-    const std::vector<TRybAmounts> amounts{
+    const std::vector<RybAmounts> amounts{
         {0, 0, 0}, {1, 0.5, 0}, {0.33, 0.99, 0}, {-1, 1, 0}, {0.5, 0.5, 0.5}};
     std::vector<TColor> colors(amounts.size());
     ColorsOf(amounts, colors);
     for (std::size_t i = 0; i < amounts.size(); ++i) {
-        EXPECT_EQ(colors[i], RybColorToRgb(amounts[i].Red, amounts[i].Yellow, amounts[i].Blue));
+        EXPECT_EQ(colors[i], RybColorToRgb(amounts[i].red, amounts[i].yellow, amounts[i].blue));
     }
     std::vector<TColor> one(1);
-    const TRybAmounts overflow[] = {{1e5, 1e5, 1e5}};
+    const RybAmounts overflow[] = {{1e5, 1e5, 1e5}};
     EXPECT_THROW(ColorsOf(overflow, one), EOverflow);
-    const TRybAmounts invalid[] = {{100, 100, 100}};
+    const RybAmounts invalid[] = {{100, 100, 100}};
     EXPECT_THROW(ColorsOf(invalid, one), EInvalidOp);
     EXPECT_THROW(ColorsOf(amounts, one), std::invalid_argument);
 }
@@ -69,10 +74,10 @@ TEST_P(WheelPicture, TwelveSegmentsRingTheDisc) {
     const double middle = (WheelRingInner(size) + WheelRingOuter(size)) / 2;
     for (int segment = 0; segment < 12; ++segment) {
         const double hue = WheelHueAt(30.0 * segment);
-        const TRybAmounts amounts = WheelToRyb({hue, 1, 1});
+        const RybAmounts amounts = WheelToRyb({hue, 1, 1});
         const Pixel pixel = At(size, 30.0 * segment, middle);
         EXPECT_EQ(wheel.ColorAt(pixel.x, pixel.y),
-                  RybColorToRgb(amounts.Red, amounts.Yellow, amounts.Blue))
+                  RybColorToRgb(amounts.red, amounts.yellow, amounts.blue))
             << "segment " << segment;
     }
     // The top segment is yellow, the bottom one purple, the right-hand one red.
@@ -118,10 +123,10 @@ TEST(WheelPicture, RefusesSizesOutOfRange) {
     EXPECT_THROW(RenderWheel(4097), std::invalid_argument);
 }
 
-TEST(GamutPicture, KnownColoursAtKnownPlaces) {
+TEST(GamutPicture, KnownColorsAtKnownPlaces) {
     const TPicture gamut = RenderGamut();
-    ASSERT_EQ(gamut.Width, kGamutSize);
-    ASSERT_EQ(gamut.Height, kGamutSize);
+    ASSERT_EQ(gamut.width, kGamutSize);
+    ASSERT_EQ(gamut.height, kGamutSize);
     const auto place = [](int slice, int x, int y) {
         return Pixel{slice % 4 * (kGamutCell + kGamutGap) + x,
                      slice / 4 * (kGamutCell + kGamutGap) + y};
@@ -155,9 +160,9 @@ TEST(Png, RoundTripKeepsEveryPixel) {
     picture.Set(0, 0, MakeColor(1, 2, 3));
     picture.Set(4, 2, MakeColor(255, 128, 0), 17);
     const TPicture back = DecodePng(EncodePng(picture));
-    EXPECT_EQ(back.Width, 5);
-    EXPECT_EQ(back.Height, 3);
-    EXPECT_EQ(back.Pixels, picture.Pixels);
+    EXPECT_EQ(back.width, 5);
+    EXPECT_EQ(back.height, 3);
+    EXPECT_EQ(back.pixels, picture.pixels);
     const std::vector<unsigned char> notPng{'G', 'I', 'F', '8', '9', 'a', 0, 0};
     EXPECT_THROW(DecodePng(notPng), std::runtime_error);
 }
@@ -166,9 +171,9 @@ TEST(Png, RoundTripKeepsEveryPixel) {
 // (cmake --build <dir> --target pictures rewrites them).
 TEST(Pictures, CommittedFilesAreCurrent) {
     const TPicture wheel = ReadPngFile(PIGMAVEL_DOCS "/wheel.png");
-    EXPECT_EQ(wheel.Pixels, RenderWheel(300).Pixels) << "docs/wheel.png is stale";
+    EXPECT_EQ(wheel.pixels, RenderWheel(300).pixels) << "docs/wheel.png is stale";
     const TPicture gamut = ReadPngFile(PIGMAVEL_DOCS "/gamut.png");
-    EXPECT_EQ(gamut.Pixels, RenderGamut().Pixels) << "docs/gamut.png is stale";
+    EXPECT_EQ(gamut.pixels, RenderGamut().pixels) << "docs/gamut.png is stale";
 }
 
 } // namespace

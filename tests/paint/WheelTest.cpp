@@ -18,7 +18,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // The cube's six coloured corners: where they sit on the wheel and the bytes the model gives.
 struct Corner {
     const char* name;
-    TRybAmounts amounts;
+    RybAmounts amounts;
     double hue;
     TColor bytes;
 };
@@ -35,18 +35,18 @@ TEST(Wheel, CornersSitAtTheirAnglesOnTheRimBothWays) {
     for (const Corner& corner : kCorners) {
         SCOPED_TRACE(corner.name);
         const TRybWheel wheel = RybToWheel(corner.amounts);
-        EXPECT_EQ(wheel.Hue, corner.hue);
-        EXPECT_EQ(wheel.Saturation, 1.0);
-        EXPECT_EQ(wheel.Value, 1.0);
-        const TRybAmounts back = WheelToRyb({corner.hue, 1.0, 1.0});
+        EXPECT_EQ(wheel.hue, corner.hue);
+        EXPECT_EQ(wheel.saturation, 1.0);
+        EXPECT_EQ(wheel.value, 1.0);
+        const RybAmounts back = WheelToRyb({corner.hue, 1.0, 1.0});
         EXPECT_EQ(back, corner.amounts);
-        EXPECT_EQ(RybColorToRgb(back.Red, back.Yellow, back.Blue), corner.bytes);
+        EXPECT_EQ(RybColorToRgb(back.red, back.yellow, back.blue), corner.bytes);
     }
 }
 
 TEST(Wheel, BetweenCornersTheMovingAmountFollowsTheHue) {
     struct Row {
-        TRybAmounts amounts;
+        RybAmounts amounts;
         TRybWheel wheel;
     };
     const Row rows[] = {
@@ -63,40 +63,40 @@ TEST(Wheel, BetweenCornersTheMovingAmountFollowsTheHue) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message()
-                     << row.amounts.Red << ' ' << row.amounts.Yellow << ' ' << row.amounts.Blue);
+                     << row.amounts.red << ' ' << row.amounts.yellow << ' ' << row.amounts.blue);
         const TRybWheel wheel = RybToWheel(row.amounts);
-        EXPECT_DOUBLE_EQ(wheel.Hue, row.wheel.Hue);
-        EXPECT_DOUBLE_EQ(wheel.Saturation, row.wheel.Saturation);
-        EXPECT_EQ(wheel.Value, row.wheel.Value);
-        const TRybAmounts back = WheelToRyb(row.wheel);
-        EXPECT_DOUBLE_EQ(back.Red, row.amounts.Red);
-        EXPECT_DOUBLE_EQ(back.Yellow, row.amounts.Yellow);
-        EXPECT_DOUBLE_EQ(back.Blue, row.amounts.Blue);
+        EXPECT_DOUBLE_EQ(wheel.hue, row.wheel.hue);
+        EXPECT_DOUBLE_EQ(wheel.saturation, row.wheel.saturation);
+        EXPECT_EQ(wheel.value, row.wheel.value);
+        const RybAmounts back = WheelToRyb(row.wheel);
+        EXPECT_DOUBLE_EQ(back.red, row.amounts.red);
+        EXPECT_DOUBLE_EQ(back.yellow, row.amounts.yellow);
+        EXPECT_DOUBLE_EQ(back.blue, row.amounts.blue);
     }
 }
 
 TEST(Wheel, GreyAxisHasHueZeroAndSaturationZero) {
     for (const double amount : {0.0, 0.25, 0.5, 1.0, 3.0, -0.5}) {
         const TRybWheel wheel = RybToWheel({amount, amount, amount});
-        EXPECT_EQ(wheel.Hue, 0.0);
-        EXPECT_EQ(wheel.Saturation, 0.0);
-        EXPECT_EQ(wheel.Value, amount);
+        EXPECT_EQ(wheel.hue, 0.0);
+        EXPECT_EQ(wheel.saturation, 0.0);
+        EXPECT_EQ(wheel.value, amount);
         for (const double hue : {0.0, 77.0, 300.0}) {
-            EXPECT_EQ(WheelToRyb({hue, 0.0, amount}), (TRybAmounts{amount, amount, amount}));
+            EXPECT_EQ(WheelToRyb({hue, 0.0, amount}), (RybAmounts{amount, amount, amount}));
         }
     }
 }
 
 TEST(Wheel, HueIsTakenModulo360) {
-    const TRybAmounts orange = WheelToRyb({60, 1, 1});
+    const RybAmounts orange = WheelToRyb({60, 1, 1});
     EXPECT_EQ(WheelToRyb({420, 1, 1}), orange);
     EXPECT_EQ(WheelToRyb({-300, 1, 1}), orange);
-    EXPECT_EQ(WheelToRyb({360, 1, 1}), (TRybAmounts{1, 0, 0}));
+    EXPECT_EQ(WheelToRyb({360, 1, 1}), (RybAmounts{1, 0, 0}));
     // Just below 360 the hue is nearly red, and never beyond it.
-    const TRybAmounts nearlyRed = WheelToRyb({std::nextafter(360.0, 0.0), 1, 1});
-    EXPECT_EQ(nearlyRed.Red, 1.0);
-    EXPECT_EQ(nearlyRed.Yellow, 0.0);
-    EXPECT_LT(nearlyRed.Blue, 1e-15);
+    const RybAmounts nearlyRed = WheelToRyb({std::nextafter(360.0, 0.0), 1, 1});
+    EXPECT_EQ(nearlyRed.red, 1.0);
+    EXPECT_EQ(nearlyRed.yellow, 0.0);
+    EXPECT_LT(nearlyRed.blue, 1e-15);
 }
 
 // The round trip through the wheel loses no more than the double hue can hold: between 256
@@ -106,19 +106,19 @@ TEST(Wheel, RoundTripKeepsEveryAmountWithinFiveUlpsOfTheValue) {
     std::mt19937_64 random(14);
     std::uniform_real_distribution<double> amount(0.0, 1.0);
     double worst = 0.0;
-    const auto check = [&](const TRybAmounts& amounts) {
+    const auto check = [&](const RybAmounts& amounts) {
         const TRybWheel wheel = RybToWheel(amounts);
-        ASSERT_GE(wheel.Hue, 0.0);
-        ASSERT_LT(wheel.Hue, 360.0);
-        const TRybAmounts back = WheelToRyb(wheel);
-        const double ulp = std::nextafter(wheel.Value, kInf) - wheel.Value;
+        ASSERT_GE(wheel.hue, 0.0);
+        ASSERT_LT(wheel.hue, 360.0);
+        const RybAmounts back = WheelToRyb(wheel);
+        const double ulp = std::nextafter(wheel.value, kInf) - wheel.value;
         for (const auto& [was, is] :
-             {std::pair{amounts.Red, back.Red}, std::pair{amounts.Yellow, back.Yellow},
-              std::pair{amounts.Blue, back.Blue}}) {
+             {std::pair{amounts.red, back.red}, std::pair{amounts.yellow, back.yellow},
+              std::pair{amounts.blue, back.blue}}) {
             worst = std::max(worst, std::abs(was - is) / ulp);
         }
         // The largest amount comes back as it was.
-        ASSERT_EQ(std::max({back.Red, back.Yellow, back.Blue}), wheel.Value);
+        ASSERT_EQ(std::max({back.red, back.yellow, back.blue}), wheel.value);
     };
     for (int i = 0; i < 200000; ++i) {
         check({amount(random), amount(random), amount(random)});
@@ -146,7 +146,7 @@ TEST(Wheel, RefusesWhatHasNoPlace) {
 
 TEST(TurnHue, HalfATurnTakesEachPrimaryToTheOppositeSecondary) {
     struct Row {
-        TRybAmounts from, to;
+        RybAmounts from, to;
     };
     const Row rows[] = {
         {{1, 0, 0}, {0, 1, 1}}, // red <-> green
@@ -162,12 +162,12 @@ TEST(TurnHue, HalfATurnTakesEachPrimaryToTheOppositeSecondary) {
 }
 
 TEST(TurnHue, WholeSixthsMoveTheAmountsWithoutArithmetic) {
-    const TRybAmounts colour{0.1, 0.3, 0.9};
-    EXPECT_EQ(TurnHue(colour, 0), colour);
-    EXPECT_EQ(TurnHue(colour, 360), colour);
-    EXPECT_EQ(TurnHue(colour, 120), (TRybAmounts{0.9, 0.1, 0.3}));
-    EXPECT_EQ(TurnHue(colour, 240), (TRybAmounts{0.3, 0.9, 0.1}));
-    EXPECT_EQ(TurnHue(colour, -120), (TRybAmounts{0.3, 0.9, 0.1}));
+    const RybAmounts color{0.1, 0.3, 0.9};
+    EXPECT_EQ(TurnHue(color, 0), color);
+    EXPECT_EQ(TurnHue(color, 360), color);
+    EXPECT_EQ(TurnHue(color, 120), (RybAmounts{0.9, 0.1, 0.3}));
+    EXPECT_EQ(TurnHue(color, 240), (RybAmounts{0.3, 0.9, 0.1}));
+    EXPECT_EQ(TurnHue(color, -120), (RybAmounts{0.3, 0.9, 0.1}));
     // Each sixth moves one corner on: red, orange, yellow, green, blue, purple.
     for (int sixth = 0; sixth < 6; ++sixth) {
         for (int step = 0; step < 6; ++step) {
@@ -182,22 +182,22 @@ TEST(TurnHue, AnyTurnKeepsLargestAndSmallestAndMovesTheHue) {
     std::mt19937_64 random(30);
     std::uniform_real_distribution<double> amount(0.0, 1.0);
     for (int i = 0; i < 20000; ++i) {
-        const TRybAmounts colour{amount(random), amount(random), amount(random)};
+        const RybAmounts color{amount(random), amount(random), amount(random)};
         const double turn = std::uniform_real_distribution<double>(-720.0, 720.0)(random);
-        const TRybAmounts turned = TurnHue(colour, turn);
-        EXPECT_EQ(std::max({turned.Red, turned.Yellow, turned.Blue}),
-                  std::max({colour.Red, colour.Yellow, colour.Blue}));
-        EXPECT_EQ(std::min({turned.Red, turned.Yellow, turned.Blue}),
-                  std::min({colour.Red, colour.Yellow, colour.Blue}));
+        const RybAmounts turned = TurnHue(color, turn);
+        EXPECT_EQ(std::max({turned.red, turned.yellow, turned.blue}),
+                  std::max({color.red, color.yellow, color.blue}));
+        EXPECT_EQ(std::min({turned.red, turned.yellow, turned.blue}),
+                  std::min({color.red, color.yellow, color.blue}));
         const double expected =
-            std::fmod(std::fmod(RybToWheel(colour).Hue + turn, 360.0) + 360.0, 360.0);
-        double difference = std::abs(RybToWheel(turned).Hue - expected);
+            std::fmod(std::fmod(RybToWheel(color).hue + turn, 360.0) + 360.0, 360.0);
+        double difference = std::abs(RybToWheel(turned).hue - expected);
         difference = std::min(difference, 360.0 - difference);
         // The hue of a nearly grey colour is held by few bits of its amounts.
-        const TRybWheel wheel = RybToWheel(colour);
-        if (wheel.Saturation * wheel.Value > 1e-6) {
+        const TRybWheel wheel = RybToWheel(color);
+        if (wheel.saturation * wheel.value > 1e-6) {
             EXPECT_LT(difference, 1e-7)
-                << colour.Red << ' ' << colour.Yellow << ' ' << colour.Blue << " turned " << turn;
+                << color.red << ' ' << color.yellow << ' ' << color.blue << " turned " << turn;
         }
     }
 }
@@ -206,23 +206,23 @@ TEST(TurnHue, AnyTurnKeepsLargestAndSmallestAndMovesTheHue) {
 // themselves must be copied, not worked out as largest + smallest - amount, which loses a
 // small smallest amount (1 + 1e-30 - 1 is 0).
 TEST(TurnHue, MirroringTurnsKeepATinySmallestAndTheLargestExactly) {
-    const TRybAmounts colours[] = {{1, 0.5, 1e-5},     {1, 0.5, 1e-30},  {1e-30, 0.3, 0.9},
-                                   {0.7, 1e-300, 0.2}, {0.25, 3e-17, 1}, {1e-5, 1, 0.999}};
-    for (const TRybAmounts& colour : colours) {
-        const double largest = std::max({colour.Red, colour.Yellow, colour.Blue});
-        const double smallest = std::min({colour.Red, colour.Yellow, colour.Blue});
+    const RybAmounts colors[] = {{1, 0.5, 1e-5},     {1, 0.5, 1e-30},  {1e-30, 0.3, 0.9},
+                                 {0.7, 1e-300, 0.2}, {0.25, 3e-17, 1}, {1e-5, 1, 0.999}};
+    for (const RybAmounts& color : colors) {
+        const double largest = std::max({color.red, color.yellow, color.blue});
+        const double smallest = std::min({color.red, color.yellow, color.blue});
         for (const double turn : {60.0, 180.0, 300.0, -60.0, -180.0, 540.0, 90.0, 150.0, 30.0}) {
-            const TRybAmounts turned = TurnHue(colour, turn);
-            EXPECT_EQ(std::max({turned.Red, turned.Yellow, turned.Blue}), largest)
-                << colour.Red << ' ' << colour.Yellow << ' ' << colour.Blue << " turned " << turn;
-            EXPECT_EQ(std::min({turned.Red, turned.Yellow, turned.Blue}), smallest)
-                << colour.Red << ' ' << colour.Yellow << ' ' << colour.Blue << " turned " << turn;
+            const RybAmounts turned = TurnHue(color, turn);
+            EXPECT_EQ(std::max({turned.red, turned.yellow, turned.blue}), largest)
+                << color.red << ' ' << color.yellow << ' ' << color.blue << " turned " << turn;
+            EXPECT_EQ(std::min({turned.red, turned.yellow, turned.blue}), smallest)
+                << color.red << ' ' << color.yellow << ' ' << color.blue << " turned " << turn;
         }
     }
     // The complement of (1, 0.5, 1e-5) as the command line's exact amounts would give it.
-    const TRybAmounts complement = TurnHue({1, 0.5, 1e-5}, 180);
-    EXPECT_EQ(complement.Red, 1e-5);
-    EXPECT_EQ(complement.Blue, 1.0);
+    const RybAmounts complement = TurnHue({1, 0.5, 1e-5}, 180);
+    EXPECT_EQ(complement.red, 1e-5);
+    EXPECT_EQ(complement.blue, 1.0);
 }
 
 // Against the wheel's definition in exact rationals (tests/paint/turn-reference.py writes the
@@ -233,10 +233,10 @@ TEST(TurnHue, MirroringTurnsKeepATinySmallestAndTheLargestExactly) {
 // amounts (1e-5, 1e-30) keep their largest and smallest exactly like any other.
 TEST(TurnHue, MatchesTheExactRationalTurn) {
     struct Row {
-        TRybAmounts amounts;
+        RybAmounts amounts;
         double turn;
-        TRybAmounts nearest;
-        TRybAmounts decimals;
+        RybAmounts nearest;
+        RybAmounts decimals;
     };
     const Row rows[] = {
         {{0.367, 0.814, 0.707},
@@ -310,39 +310,39 @@ TEST(TurnHue, MatchesTheExactRationalTurn) {
          {0.2, 0.276, 0.508}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.amounts.Red << ' ' << row.amounts.Yellow << ' '
-                                        << row.amounts.Blue << " turned " << row.turn);
-        const TRybAmounts turned = TurnHue(row.amounts, row.turn);
+        SCOPED_TRACE(testing::Message() << row.amounts.red << ' ' << row.amounts.yellow << ' '
+                                        << row.amounts.blue << " turned " << row.turn);
+        const RybAmounts turned = TurnHue(row.amounts, row.turn);
         EXPECT_EQ(turned, row.nearest);
         EXPECT_EQ(TurnHue(row.amounts, row.turn, 3), row.decimals);
-        EXPECT_EQ(std::max({turned.Red, turned.Yellow, turned.Blue}),
-                  std::max({row.amounts.Red, row.amounts.Yellow, row.amounts.Blue}));
-        EXPECT_EQ(std::min({turned.Red, turned.Yellow, turned.Blue}),
-                  std::min({row.amounts.Red, row.amounts.Yellow, row.amounts.Blue}));
+        EXPECT_EQ(std::max({turned.red, turned.yellow, turned.blue}),
+                  std::max({row.amounts.red, row.amounts.yellow, row.amounts.blue}));
+        EXPECT_EQ(std::min({turned.red, turned.yellow, turned.blue}),
+                  std::min({row.amounts.red, row.amounts.yellow, row.amounts.blue}));
     }
     EXPECT_THROW(TurnHue({0.1, 0.2, 0.3}, 90, 10), std::invalid_argument);
 }
 
 TEST(TurnHue, TinyAmountsKeepLargestAndSmallestAndComeBackWhole) {
     for (const double scale : {1e-5, 1e-30, 1e-300}) {
-        const TRybAmounts colour{0.7 * scale, 0.2 * scale, 0.45 * scale};
+        const RybAmounts color{0.7 * scale, 0.2 * scale, 0.45 * scale};
         for (const double turn : {30.0, 90.0, 150.0, 180.0, 200.0, -45.0}) {
-            const TRybAmounts turned = TurnHue(colour, turn);
-            EXPECT_EQ(std::max({turned.Red, turned.Yellow, turned.Blue}), colour.Red) << scale;
-            EXPECT_EQ(std::min({turned.Red, turned.Yellow, turned.Blue}), colour.Yellow) << scale;
+            const RybAmounts turned = TurnHue(color, turn);
+            EXPECT_EQ(std::max({turned.red, turned.yellow, turned.blue}), color.red) << scale;
+            EXPECT_EQ(std::min({turned.red, turned.yellow, turned.blue}), color.yellow) << scale;
             // Turning back lands within a unit of the last place of the largest amount.
-            const TRybAmounts back = TurnHue(turned, -turn);
-            EXPECT_NEAR(back.Blue, colour.Blue, 2 * (std::nextafter(colour.Red, 1.0) - colour.Red))
+            const RybAmounts back = TurnHue(turned, -turn);
+            EXPECT_NEAR(back.blue, color.blue, 2 * (std::nextafter(color.red, 1.0) - color.red))
                 << scale << " by " << turn;
         }
-        const TRybWheel wheel = RybToWheel(colour);
-        EXPECT_EQ(WheelToRyb(wheel).Red, colour.Red);
+        const TRybWheel wheel = RybToWheel(color);
+        EXPECT_EQ(WheelToRyb(wheel).red, color.red);
     }
 }
 
 TEST(TurnHue, GreyStaysGrey) {
     for (const double turn : {30.0, 90.0, 120.0, 180.0, 1e6}) {
-        EXPECT_EQ(TurnHue({0.4, 0.4, 0.4}, turn), (TRybAmounts{0.4, 0.4, 0.4}));
+        EXPECT_EQ(TurnHue({0.4, 0.4, 0.4}, turn), (RybAmounts{0.4, 0.4, 0.4}));
     }
 }
 

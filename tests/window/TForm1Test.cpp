@@ -147,7 +147,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("color");
 
         const QColor red(255, 0, 0), yellow(255, 255, 0), blue(0, 0, 255), green(0, 128, 0);
         const QColor none;
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
-        QFETCH(QColor, colour);
+        QFETCH(QColor, color);
         TForm1 form(dpi);
 
         auto* control = form.findChild<QWidget*>(name);
@@ -197,13 +197,13 @@ private Q_SLOTS:
         if (auto* label = qobject_cast<QLabel*>(control)) {
             QCOMPARE(label->text(), text);
             QVERIFY(label->font().bold());
-            QCOMPARE(label->palette().color(QPalette::Active, QPalette::WindowText), colour);
+            QCOMPARE(label->palette().color(QPalette::Active, QPalette::WindowText), color);
             QCOMPARE(label->focusPolicy(), Qt::NoFocus);
             QVERIFY(label->buddy() != nullptr);
         } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             QCOMPARE(edit->text(), text);
             QVERIFY(edit->font().bold());
-            QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Text), colour);
+            QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Text), color);
             QVERIFY(!edit->isReadOnly());
             // The selection of an unfocused field in an inactive window is not drawn.
             QCOMPARE(edit->palette().color(QPalette::Inactive, QPalette::Highlight),
@@ -703,7 +703,7 @@ private Q_SLOTS:
         }
     }
 
-    void swatchDescribesItsColour() {
+    void swatchDescribesItsColor() {
         Open();
         QAccessibleInterface* image = QAccessible::queryAccessibleInterface(form_->Image1);
         QCOMPARE(image->role(), QAccessible::Graphic);

@@ -44,9 +44,9 @@ unsigned long RootPixel(Display* display, int x, int y) {
 
 // A colour to wait for: RRGGBB, or !RRGGBB for any colour but that one.
 struct Wanted {
-    unsigned long colour;
+    unsigned long color;
     bool other;
-    bool Met(unsigned long pixel) const { return (pixel == colour) != other; }
+    bool Met(unsigned long pixel) const { return (pixel == color) != other; }
 };
 
 bool WaitFor(Display* display, int x, int y, Wanted wanted, long ms, Clock::time_point start) {
@@ -65,7 +65,7 @@ long Micros(Clock::time_point start) {
 }
 
 int Arg(char** argv, int i) { return std::atoi(argv[i]); }
-Wanted Colour(const char* text) {
+Wanted Color(const char* text) {
     const bool other = text[0] == '!';
     return {std::strtoul(text + (other ? 1 : 0), nullptr, 16), other};
 }
@@ -108,7 +108,7 @@ int Run(Display* display, int argc, char** argv) {
         return 0;
     }
     if (command == "wait" && argc == 6) {
-        return WaitFor(display, Arg(argv, 2), Arg(argv, 3), Colour(argv[4]), Arg(argv, 5),
+        return WaitFor(display, Arg(argv, 2), Arg(argv, 3), Color(argv[4]), Arg(argv, 5),
                        Clock::now())
                    ? 0
                    : 1;
@@ -121,7 +121,7 @@ int Run(Display* display, int argc, char** argv) {
             _exit(127);
         }
         const bool painted =
-            WaitFor(display, Arg(argv, 2), Arg(argv, 3), Colour(argv[4]), Arg(argv, 5), start);
+            WaitFor(display, Arg(argv, 2), Arg(argv, 3), Color(argv[4]), Arg(argv, 5), start);
         if (painted) {
             std::printf("%ld\n%d\n", Micros(start), child);
         } else {
@@ -141,7 +141,7 @@ int Run(Display* display, int argc, char** argv) {
         const Clock::time_point start = Clock::now();
         SendButton(display, window, Arg(argv, 3), Arg(argv, 4), true);
         SendButton(display, window, Arg(argv, 3), Arg(argv, 4), false);
-        if (!WaitFor(display, Arg(argv, 5), Arg(argv, 6), Colour(argv[7]), Arg(argv, 8), start)) {
+        if (!WaitFor(display, Arg(argv, 5), Arg(argv, 6), Color(argv[7]), Arg(argv, 8), start)) {
             std::puts("timeout");
             return 1;
         }

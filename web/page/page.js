@@ -133,7 +133,7 @@ function showPlace() {
 
 // Sets the amounts of a wheel place, rounded to three decimals as the command line prints
 // worked-out amounts, and converts them as the button does.
-function useColour(hue, saturation) {
+function useColor(hue, saturation) {
   const amounts = roundAmounts(wheelToRyb({ hue, saturation, value: 1 }), 3);
   amountFields[0].value = String(amounts.red);
   amountFields[1].value = String(amounts.yellow);
@@ -150,12 +150,12 @@ wheel.addEventListener('click', (event) => {
   hueInput.value = String(Math.round(place.hue) % 360);
   saturationInput.value = String(Math.round(place.saturation * 100));
   showPlace();
-  useColour(place.hue, place.saturation);
+  useColor(place.hue, place.saturation);
 });
 
 hueInput.addEventListener('input', showPlace);
 saturationInput.addEventListener('input', showPlace);
-$('pick').addEventListener('click', () => useColour(Number(hueInput.value), Number(saturationInput.value) / 100));
+$('pick').addEventListener('click', () => useColor(Number(hueInput.value), Number(saturationInput.value) / 100));
 
 // ---- The harmony: swatches with hex, copy, and palette downloads -------------------------------
 

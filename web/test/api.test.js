@@ -9,7 +9,7 @@ const {
 } = pigmavel;
 
 // The cube's corners, the halfway ties and the wrapping bytes.
-const colours = [
+const colors = [
   ['white corner', [0, 0, 0], [255, 255, 255]],
   ['dark brown corner', [1, 1, 1], [51, 24, 0]],
   ['blue corner', [0, 0, 1], [42, 95, 153]],
@@ -24,7 +24,7 @@ const colours = [
 ];
 
 test('rybToRgb gives the bytes and hex of the cube', () => {
-  for (const [name, amounts, [red, green, blue]] of colours) {
+  for (const [name, amounts, [red, green, blue]] of colors) {
     const hex = '#' + [red, green, blue].map((b) => b.toString(16).padStart(2, '0')).join('');
     assert.deepStrictEqual(rybToRgb(...amounts), { red, green, blue, hex }, name);
   }
@@ -54,10 +54,10 @@ test('rybToRgb refuses what is not a number', () => {
 });
 
 test('the batch gives each colour what the single call gives', () => {
-  const amounts = colours.flatMap(([, a]) => a).concat([1e5, 1e5, 1e5, 100, 100, 100]);
+  const amounts = colors.flatMap(([, a]) => a).concat([1e5, 1e5, 1e5, 100, 100, 100]);
   const { rgb, failures } = rybToRgbBatch(new Float64Array(amounts));
-  colours.forEach(([, , bytes], i) => assert.deepStrictEqual([...rgb.subarray(3 * i, 3 * i + 3)], bytes));
-  const n = colours.length;
+  colors.forEach(([, , bytes], i) => assert.deepStrictEqual([...rgb.subarray(3 * i, 3 * i + 3)], bytes));
+  const n = colors.length;
   assert.deepStrictEqual([...rgb.subarray(3 * n)], [0, 0, 0, 0, 0, 0]);
   assert.deepStrictEqual(failures, [
     { index: n, message: 'Floating point overflow.' },

@@ -7,7 +7,7 @@ import { pigmavel, native, nativeAnswers, generator, seed, bits, fromBits } from
 
 const { rybToRgb, rybToRgbBatch, parseAmount, convertTexts, rgbToRyb, harmony, harmonyNames, roundAmounts, turnHue, mix, rybToWheel, wheelToRyb } = pigmavel;
 const skip = nativeAnswers === null ? 'PIGMAVEL_NATIVE_ANSWERS names no native answers program' : false;
-const colourCount = Number(process.env.PIGMAVEL_DIFFERENTIAL_COLOURS ?? 1_000_000);
+const colorCount = Number(process.env.PIGMAVEL_DIFFERENTIAL_COLOURS ?? 1_000_000);
 const textCount = Number(process.env.PIGMAVEL_DIFFERENTIAL_TEXTS ?? 100_000);
 
 // Collects differences and reports the first few.
@@ -94,7 +94,7 @@ function assertSameColours(amounts) {
 
 test('a million colours: the same bytes and errors as the native build', { skip }, () => {
   const random = generator(seed);
-  const amounts = new Float64Array(colourCount * 3);
+  const amounts = new Float64Array(colorCount * 3);
   for (let i = 0; i < amounts.length; ++i) {
     amounts[i] = amount(random);
   }

@@ -10,19 +10,19 @@
 #include <iostream>
 
 int main() {
-    const pigmavel::TColor colour = pigmavel::RybColorToRgb(
+    const pigmavel::TColor color = pigmavel::RybColorToRgb(
         pigmavel::TextToFloat("0.5"), pigmavel::TextToFloat("0.5"), pigmavel::TextToFloat("0.5"));
-    std::cout << pigmavel::IntToText(pigmavel::RedOf(colour)) << ' '
-              << pigmavel::IntToText(pigmavel::GreenOf(colour)) << ' '
-              << pigmavel::IntToText(pigmavel::BlueOf(colour)) << '\n';
+    std::cout << pigmavel::IntToText(pigmavel::RedOf(color)) << ' '
+              << pigmavel::IntToText(pigmavel::GreenOf(color)) << ' '
+              << pigmavel::IntToText(pigmavel::BlueOf(color)) << '\n';
     try {
         pigmavel::TextToFloat("0,5");
     } catch (const pigmavel::Exception& error) {
         std::cout << pigmavel::ErrorBoxText(error.Message()) << '\n';
     }
-    const pigmavel::TRybAnswer amounts = pigmavel::RgbColorToRyb(colour);
-    std::cout << amounts.Red << ' ' << amounts.Yellow << ' ' << amounts.Blue
-              << (amounts.Exact ? " exact" : " nearest") << '\n';
+    const pigmavel::TRybAnswer answer = pigmavel::RgbColorToRyb(color);
+    std::cout << answer.amounts.red << ' ' << answer.amounts.yellow << ' ' << answer.amounts.blue
+              << (answer.exact ? " exact" : " nearest") << '\n';
     using namespace pigmavel::paint;
     std::cout << AmountsText(HarmonyOf(THarmony::Complement, {1, 0, 0})[1]) << '\n';
     return 0;

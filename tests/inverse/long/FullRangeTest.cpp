@@ -38,7 +38,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 // answers at its lattice cell's eight corners (each a colour that can be typed); and only the
 // colours whose upper bound exceeds W are solved exactly, worst bound first, raising W as
 // they go, until the next bound no longer exceeds it.
-TEST(FullRange, EveryColour) {
+TEST(FullRange, EveryColor) {
     const auto start = std::chrono::steady_clock::now();
     const auto& table = pigmavel::gamut::ReachableColors();
     long exact3 = 0;
@@ -90,9 +90,9 @@ TEST(FullRange, EveryColour) {
                                                static_cast<std::uint8_t>(b * kStep));
                 const std::size_t at = (b * kPoints + g) * kPoints + r;
                 lattice[at] = pigmavel::RgbColorToRyb(color);
-                latticeLabs[at] = pigmavel::RgbToLab(lattice[at].Color);
-                if (lattice[at].Distance > worst) {
-                    worst = lattice[at].Distance;
+                latticeLabs[at] = pigmavel::RgbToLab(lattice[at].color);
+                if (lattice[at].distance > worst) {
+                    worst = lattice[at].distance;
                     worstColor = color;
                 }
             }
@@ -147,9 +147,9 @@ TEST(FullRange, EveryColour) {
         }
         const pigmavel::TRybAnswer answer = pigmavel::RgbColorToRyb(color);
         ++solved;
-        ASSERT_LE(answer.Distance, bound) << std::hex << color;
-        if (answer.Distance > worst) {
-            worst = answer.Distance;
+        ASSERT_LE(answer.distance, bound) << std::hex << color;
+        if (answer.distance > worst) {
+            worst = answer.distance;
             worstColor = color;
         }
     }
@@ -217,9 +217,9 @@ TEST(FullRange, ThreeDecimalGrid) {
         }
         const pigmavel::TRybAnswer answer = pigmavel::RgbColorToRyb(target);
         std::printf("%06x: grid's nearest %06x dE %.4f, inverse gives %06x dE %.4f\n", target,
-                    bestColor, best, answer.Color, answer.Distance);
-        EXPECT_EQ(answer.Color, bestColor);
-        EXPECT_EQ(answer.Distance, best);
+                    bestColor, best, answer.color, answer.distance);
+        EXPECT_EQ(answer.color, bestColor);
+        EXPECT_EQ(answer.distance, best);
     }
     std::printf("[%.0f s]\n", Seconds(start));
 }

@@ -68,17 +68,17 @@ void ExpectSameAnswer(TColor target, int decimals) {
     EXPECT_EQ(answer->amounts, expected.amounts);
     // And through the public entry point, which must not find exact amounts for them.
     const pigmavel::TRybAnswer public_ = pigmavel::RgbColorToRyb(target, decimals);
-    EXPECT_FALSE(public_.Exact);
-    EXPECT_EQ(public_.Color, expected.color);
-    EXPECT_EQ(public_.Distance, expected.distance);
-    EXPECT_EQ(public_.Red, pigmavel::detail::GridAmount(expected.amounts[0], decimals));
-    EXPECT_EQ(public_.Yellow, pigmavel::detail::GridAmount(expected.amounts[1], decimals));
-    EXPECT_EQ(public_.Blue, pigmavel::detail::GridAmount(expected.amounts[2], decimals));
+    EXPECT_FALSE(public_.exact);
+    EXPECT_EQ(public_.color, expected.color);
+    EXPECT_EQ(public_.distance, expected.distance);
+    EXPECT_EQ(public_.amounts.red, pigmavel::detail::GridAmount(expected.amounts[0], decimals));
+    EXPECT_EQ(public_.amounts.yellow, pigmavel::detail::GridAmount(expected.amounts[1], decimals));
+    EXPECT_EQ(public_.amounts.blue, pigmavel::detail::GridAmount(expected.amounts[2], decimals));
 }
 
 // The colours the cube cannot make that matter most: the named ones, the farthest known, and
 // greys (whose hue is not defined, where the search's own arithmetic is least sure).
-TEST(NearestReference, NamedColours) {
+TEST(NearestReference, NamedColors) {
     const TColor named[] = {
         MakeColor(0, 0, 0),    MakeColor(0, 255, 255),   MakeColor(255, 0, 255),
         MakeColor(0, 0, 255),  MakeColor(0, 255, 250),   MakeColor(0, 255, 0),
@@ -86,7 +86,7 @@ TEST(NearestReference, NamedColours) {
         MakeColor(20, 20, 20), MakeColor(200, 200, 200),
     };
     for (const TColor color : named) {
-        if (pigmavel::RgbColorToRyb(color).Exact) {
+        if (pigmavel::RgbColorToRyb(color).exact) {
             continue; // a grey the cube makes
         }
         ExpectSameAnswer(color, 3);
@@ -119,7 +119,7 @@ TEST(NearestReference, SeededSample) {
 
 // The search's own CIELAB stays within its tolerance of Little CMS's for every colour: the
 // ranges it narrows the field with rely on it.
-TEST(NearestReference, LabFormulaOnEveryColour) {
+TEST(NearestReference, LabFormulaOnEveryColor) {
     const auto& formula = pigmavel::detail::SharedLabFormula();
     std::vector<TColor> colors(1u << 16);
     std::vector<pigmavel::TLab> labs(colors.size());

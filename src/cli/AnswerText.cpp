@@ -1,0 +1,129 @@
+#include "cli/AnswerText.hpp"
+
+#include "rtl/Errors.hpp"
+#include "rtl/HexText.hpp"
+#include "rtl/NumberText.hpp"
+
+#include <cmath>
+
+namespace pigmavel::cli {
+namespace {
+
+// A byte as IntToText writes it (plain digits, no leading zeros) at `at`; returns the end.
+char* PutByteDecimal(unsigned byte, char* at) {
+    if (byte >= 100) {
+        *at++ = static_cast<char>('0' + byte / 100);
+    }
+    if (byte >= 10) {
+        *at++ = static_cast<char>('0' + byte / 10 % 10);
+    }
+    *at++ = static_cast<char>('0' + byte % 10);
+    return at;
+}
+
+} // namespace
+
+void AppendColorLine(TColor color, std::string& out) {
+    const unsigned red = RedOf(color);
+    const unsigned green = GreenOf(color);
+    const unsigned blue = BlueOf(color);
+    char line[24]; // "255 255 255 #ffffff": 19
+    char* at = PutByteDecimal(red, line);
+    *at++ = ' ';
+    at = PutByteDecimal(green, at);
+    *at++ = ' ';
+    at = PutByteDecimal(blue, at);
+    *at++ = ' ';
+    *at++ = '#';
+    at = PutHexByte(blue, PutHexByte(green, PutHexByte(red, at)));
+    out.append(line, at);
+}
+
+void AppendDecimalAmount(double amount, int decimals, std::string& out) {
+    long scale = 1;
+    for (int i = 0; i < decimals; ++i) {
+        scale *= 10;
+    }
+    const long k = std::lround(amount * static_cast<double>(scale));
+    out += IntToText(k / scale);
+    long fraction = k % scale;
+    if (fraction == 0) {
+        return;
+    }
+    int digits = decimals;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --digits;
+    }
+    const std::string text = IntToText(fraction);
+    out += '.';
+    out.append(static_cast<std::size_t>(digits) - text.size(), '0');
+    out += text;
+}
+
+void AppendDeltaE(double distance, std::string& out) {
+    const long hundredths = std::lround(distance * 100.0);
+    out += "dE=";
+    out += IntToText(hundredths / 100);
+    out += '.';
+    out += static_cast<char>('0' + hundredths % 100 / 10);
+    out += static_cast<char>('0' + hundredths % 10);
+}
+
+void AppendEscaped(std::string_view text, std::string& out) {
+    std::size_t plain = 0; // the start of the bytes not yet appended
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 32 && byte != 127 && byte != '\\') {
+            continue;
+        }
+        out.append(text.substr(plain, i - plain));
+        plain = i + 1;
+        out += '\\';
+        switch (byte) {
+        case '\t':
+            out += 't';
+            break;
+        case '\n':
+            out += 'n';
+            break;
+        case '\r':
+            out += 'r';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            out += 'x';
+            AppendHexByte(byte, out);
+            break;
+        }
+    }
+    out.append(text.substr(plain));
+}
+
+void AppendErrorText(std::string_view reason, std::string& out, bool escaped) {
+    // Room for the line as it is when nothing needs an escape, so a long text is copied once.
+    out.reserve(out.size() + reason.size() + 16);
+    out += "error: ";
+    if (escaped) {
+        out += reason;
+    } else {
+        AppendEscaped(reason, out);
+    }
+    out += ErrorBoxFullStop(reason);
+}
+
+void AppendNotANumberText(std::string_view text, std::string& out) {
+    out.reserve(out.size() + text.size() + kConvertErrorTail.size() + 16);
+    out += "error: '";
+    AppendEscaped(text, out);
+    out += kConvertErrorTail;
+    out += '.';
+}
+
+std::string MisshapenLineMessage(std::size_t fields) {
+    return "Expected 3 tab-separated amounts, found " + IntToText(static_cast<long long>(fields));
+}
+
+} // namespace pigmavel::cli
