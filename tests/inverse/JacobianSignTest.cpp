@@ -9,9 +9,10 @@ using pigmavel::gamut::ProveJacobianNegative;
 TEST(JacobianSign, NegativeButAtTheOrangeCorner) {
     const auto proof = ProveJacobianNegative(12);
     EXPECT_TRUE(proof.negative);
-    EXPECT_GT(proof.slope, 0.1); // about 0.148
+    // The figures the README quotes: near the corner at most -0.147 (u + v + w); 28 boxes.
+    EXPECT_NEAR(proof.slope, 0.1476, 5e-4);
+    EXPECT_EQ(proof.boxes, 28u);
     EXPECT_LT(proof.largest, 0.0);
-    EXPECT_GT(proof.boxes, 0u);
 }
 
 // Too few halvings leave boxes whose interval holds 0: the proof must then fail, not pass.

@@ -95,7 +95,8 @@ Matrix JacobianOver(const std::array<double, 3>& low, const std::array<double, 3
     return m;
 }
 
-// The corner's box: red and yellow weights in [1 - kCornerSide, 1], blue in [0, kCornerSide].
+// The corner's box: red and yellow weights in [1 - kCornerSide, 1], blue in [0, kCornerSide];
+// 2^-3, so that its powers are exact.
 constexpr double kCornerSide = 0.125;
 
 bool InCornerBox(const std::array<double, 3>& low, const std::array<double, 3>& high) {
@@ -248,7 +249,9 @@ JacobianProof ProveJacobianNegative(int maxDepth) {
     for (std::size_t x = 0; x < 64; ++x) {
         const std::size_t degree = x / 16 + x / 4 % 4 + x % 4;
         if (degree >= 2 && det[x].hi > 0) {
-            higher = higher + Exact(det[x].hi) * Exact(std::pow(kCornerSide, degree - 1));
+            // kCornerSide^(degree - 1), exact.
+            const double power = std::ldexp(1.0, -3 * static_cast<int>(degree - 1));
+            higher = higher + Exact(det[x].hi) * Exact(power);
         }
     }
     const double bound = (Exact(linear) + higher).hi;
