@@ -10,9 +10,10 @@ namespace pigmavel::gamut {
 // Whether RybColorToRgb gives `color` for any amounts in [0,1]^3, decided by exhaustion.
 //
 // The model narrows each amount to a float first, so the amounts that matter are the floats
-// from 0 to 1: a box of them is three ranges of bit patterns (for non-negative floats the order
-// of the patterns is the order of the values). A box's colours are bounded channel by channel,
-// with every rounding of the model accounted for (BoxBytes); a box whose bounds leave out
+// from 0 to 1 (a double in [0,1] narrows to one of them; -0 gives what +0 gives, its weight
+// being +0 as well): a box of them is three ranges of bit patterns (for non-negative floats the
+// order of the patterns is the order of the values). A box's colours are bounded channel by
+// channel, with every rounding of the model accounted for (BoxBytes); a box whose bounds leave out
 // `color` is dropped, any other is halved in the axis whose weights spread widest, down to
 // single floats, where the model itself is asked. So `None` is a proof that no amounts give the
 // colour, with no assumption about the shape of the map, and `Found` comes with amounts that
