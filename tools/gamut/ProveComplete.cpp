@@ -10,7 +10,7 @@
 // reachable.
 //
 // With --every, the second way, which needs no premise: every colour outside the table is handed
-// to the exhaustive search, which must show that no amounts give it (about ten CPU minutes in a
+// to the exhaustive search, which must show that no amounts give it (about four CPU minutes in a
 // release build, one thread).
 //
 // Prints what it shows and exits 0 when the table is proven complete, 1 when not.
