@@ -145,7 +145,7 @@ TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
 TEST(FinerOnlyTable, AgreesWithTheSolver) {
     const auto& table = pigmavel::gamut::ReachableColors();
     const auto& finerOnly = pigmavel::gamut::FinerOnlyColors();
-    EXPECT_EQ(finerOnly.Count(), 10'940u); // printed by pigmavel-finer-only-generate
+    EXPECT_EQ(finerOnly.Count(), 11'243u); // printed by pigmavel-finer-only-generate
     int listed = 0;
     int reachable = 0;
     for (TColor color = 0; color < (1u << 24); ++color) {

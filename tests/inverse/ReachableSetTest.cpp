@@ -18,7 +18,7 @@ using pigmavel::gamut::ReachableColors;
 using pigmavel::gamut::ReachableSet;
 
 // Printed by pigmavel-gamut-generate for the committed table.
-constexpr std::size_t kReachableCount = 5'502'693;
+constexpr std::size_t kReachableCount = 5'502'996;
 
 TEST(ReachableSet, EncodeDecodeKeepsEveryColor) {
     ReachableSet set;

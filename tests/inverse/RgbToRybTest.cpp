@@ -153,6 +153,32 @@ TEST(RgbToRyb, MoreDecimalsNeverLoseAnAnswer) {
     }
 }
 
+// Colours the cube's surface only grazes, which the table lacked until its last pass decided
+// them: listed now, they get the solver's wide search, which finds their amounts with 4 or 5
+// decimals (none have 3); the 3-decimal answer stays the nearest.
+TEST(RgbToRyb, GrazedColoursAnswerExactlyWithMoreDecimals) {
+    struct Case {
+        const char* name;
+        TColor color;
+        int decimals; // the fewest that give it exactly
+    };
+    const Case cases[] = {
+        {"106 164 144", MakeColor(106, 164, 144), 4},
+        {"193 213 201", MakeColor(193, 213, 201), 4},
+        {"203 220 204", MakeColor(203, 220, 204), 4},
+        {"237 40 56", MakeColor(237, 40, 56), 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int decimals = 3; decimals <= 6; ++decimals) {
+            SCOPED_TRACE(decimals);
+            const TRybAnswer answer = RgbColorToRyb(c.color, decimals);
+            ExpectConsistent(c.color, answer, decimals);
+            EXPECT_EQ(answer.Exact, decimals >= c.decimals);
+        }
+    }
+}
+
 TEST(RgbToRyb, RefusesBadArguments) {
     EXPECT_THROW(RgbColorToRyb(0, 2), std::invalid_argument);
     EXPECT_THROW(RgbColorToRyb(0, 7), std::invalid_argument);

@@ -6,10 +6,11 @@
 // (1e-4 unless given), at rectangles 2^-DEPTH wide (see SurfaceBound.hpp): no reachable colour
 // outside these is missing from the table. Then how many of them the forward model gives at the
 // smallest rectangles' corners and centres (certainly missing), and, when they are at most 5,000,
-// each with the amounts the solver finds for it (6 decimals) or "none found".
+// each decided by the exhaustive search of the floats (AmountSearch.hpp): the amounts it finds,
+// or "unreachable" when it shows that none give the colour.
+#include "inverse/gamut/AmountSearch.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
 #include "inverse/gamut/SurfaceBound.hpp"
-#include "inverse/solve/SolveAmounts.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,22 +28,30 @@ int main(int argc, char** argv) {
     std::printf("colours the table may miss: %zu\n", bound.mayMiss.size());
     std::printf("of which the forward model gives on the faces: %zu\n", bound.missing.size());
     std::fflush(stdout);
-    // Asking the solver takes a few milliseconds a colour: only for a short list.
+    // A few thousand boxes a colour at most; only for a short list.
     if (bound.mayMiss.size() > 5000) {
         return 0;
     }
-    int solved = 0;
+    int reachable = 0;
     for (const pigmavel::TColor color : bound.mayMiss) {
-        const auto amounts = pigmavel::detail::FindGridAmounts(color, 6);
+        const auto search = pigmavel::gamut::SearchAmounts(color, 100'000'000);
         std::printf("%3u %3u %3u  ", pigmavel::RedOf(color), pigmavel::GreenOf(color),
                     pigmavel::BlueOf(color));
-        if (amounts) {
-            ++solved;
-            std::printf("%ld %ld %ld (millionths)\n", (*amounts)[0], (*amounts)[1], (*amounts)[2]);
-        } else {
-            std::printf("none found\n");
+        switch (search.outcome) {
+        case pigmavel::gamut::AmountSearch::Outcome::Found:
+            ++reachable;
+            std::printf("reachable: %a %a %a\n", static_cast<double>(search.amounts[0]),
+                        static_cast<double>(search.amounts[1]),
+                        static_cast<double>(search.amounts[2]));
+            break;
+        case pigmavel::gamut::AmountSearch::Outcome::None:
+            std::printf("unreachable\n");
+            break;
+        case pigmavel::gamut::AmountSearch::Outcome::Undecided:
+            std::printf("undecided\n");
+            break;
         }
     }
-    std::printf("of which the solver reaches with 6 decimals: %d\n", solved);
+    std::printf("of which reachable: %d\n", reachable);
     return 0;
 }

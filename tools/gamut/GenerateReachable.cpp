@@ -8,27 +8,31 @@
 // Every colour met is marked; with STEPS = 1024 one step moves a channel by at most a
 // quarter of a byte, so each byte triple whose cell the cube's image covers well is met.
 //
-// The map is one-to-one, so the image ends at the images of the six faces, and a cell that
-// this surface only grazes can fall between samples: each halving of the step still finds
-// thousands more. So the faces are sampled again, on their own finer grid of FACE_STEPS, and
-// then comes a closure: every colour next to a marked one (in one channel by one) is handed
-// to the solver, which looks for amounts with 6 decimals that give it, and what it finds is
-// marked, until a pass finds nothing new. The set is written run-length encoded (see
-// ReachableSet.hpp) and its counts printed.
+// The image ends at the images of the six faces, and a cell that this surface only grazes can
+// fall between samples: each halving of the step still finds thousands more. So the faces are
+// sampled again, on their own finer grid of FACE_STEPS, and then comes a closure: every colour
+// next to a marked one (in one channel by one) is handed to the solver, which looks for amounts
+// with 6 decimals that give it, and what it finds is marked, until a pass finds nothing new.
 //
-// Counts (STEPS, FACE_STEPS -> colours): 256, none: 5,458,877; 512, none: 5,484,431;
-// 1024, none: 5,493,920; 512 with faces at 4096: 5,500,638; 8192: 5,501,770; 16384:
-// 5,502,381; 32768: 5,502,693, the same with 1024 inside. The faces' gains halve with each
-// halving of their step, so some 300 colours that the surface grazes by less than about a
-// hundredth of a byte are still missing (pigmavel-gamut-bound, beside this file, finds 288
-// that the model gives and bounds the missing at 401); the inverse's solver is asked about every
-// colour anyway, so it answers them when it finds amounts. The closure finds nothing more at these
-// steps (it adds 5,497 at 256 with faces at 2048). The committed table is 1024 and 32768:
-// 4 to 12 CPU minutes, with the same bytes on every run.
+// Last, the colours the surface grazes: pigmavel-gamut-bound's search of the faces
+// (SurfaceBound.hpp, rectangles 2^-22 wide) lists every colour outside the set that the faces
+// come within 1e-4 byte of, and each of them is decided by the exhaustive search of the floats
+// (AmountSearch.hpp), which either finds amounts that give it, marked then, or shows that none
+// do. The set is written run-length encoded (see ReachableSet.hpp) and its counts printed.
+//
+// Counts (STEPS, FACE_STEPS -> colours) before that last pass: 256, none: 5,458,877; 512,
+// none: 5,484,431; 1024, none: 5,493,920; 512 with faces at 4096: 5,500,638; 8192: 5,501,770;
+// 16384: 5,502,381; 32768: 5,502,693, the same with 1024 inside. The faces' gains halve with
+// each halving of their step; the closure finds nothing more at these steps (it adds 5,497 at
+// 256 with faces at 2048). At 1024 and 32768 the bound then lists 401 colours: the search finds
+// amounts for 303 and shows that none give the other 98, so the set holds 5,502,996 colours.
+// The committed table is 1024 and 32768: 4 to 12 CPU minutes, with the same bytes on every run.
 #include "WriteSet.hpp"
 
 #include "color/ColorCube.hpp"
+#include "inverse/gamut/AmountSearch.hpp"
 #include "inverse/gamut/ReachableSet.hpp"
+#include "inverse/gamut/SurfaceBound.hpp"
 #include "inverse/solve/SolveAmounts.hpp"
 
 #include <algorithm>
@@ -124,6 +128,30 @@ int main(int argc, char** argv) {
                   << frontier.size() << " added\n"
                   << std::flush;
     }
+
+    // The colours the surface grazes, each decided. The search of one takes at most a few
+    // thousand boxes; the limit only guards against a fault.
+    const auto grazed = pigmavel::gamut::ColorsTheFacesMayMiss(set, 22, 1e-4).mayMiss;
+    std::size_t found = 0;
+    std::size_t none = 0;
+    for (const pigmavel::TColor color : grazed) {
+        const auto search = pigmavel::gamut::SearchAmounts(color, 100'000'000);
+        switch (search.outcome) {
+        case pigmavel::gamut::AmountSearch::Outcome::Found:
+            set.Insert(color);
+            ++found;
+            break;
+        case pigmavel::gamut::AmountSearch::Outcome::None:
+            ++none;
+            break;
+        case pigmavel::gamut::AmountSearch::Outcome::Undecided:
+            std::cerr << "pigmavel-gamut-generate: colour " << std::hex << color
+                      << " undecided after " << std::dec << search.boxes << " boxes\n";
+            return 1;
+        }
+    }
+    std::cout << "grazed by the faces: " << grazed.size() << ", reachable " << found
+              << ", unreachable " << none << "\n";
 
     const std::size_t bytes = pigmavel::gamut::WriteSet(set, argv[3], "pigmavel-gamut-generate");
     if (bytes == 0) {

@@ -20,13 +20,18 @@ namespace pigmavel::gamut {
 // at most 1 keep it within 3 * 2^-25 * 255 < 3e-5 bytes of the exact trilinear value, so 1e-4
 // leaves room.
 //
-// Why the faces suffice, given that the map is one-to-one (sampled, not proven: on a 201^3 grid
-// the Jacobian's determinant is negative everywhere but at the orange corner, where it is 0):
-// its image is then a solid bounded by the faces' images. A reachable colour whose cell meets no
-// face image lies inside the solid with its centre, and the generator's inner grid of 1025^3
-// ease weights has a point within half a step in each weight of that centre's preimage, which
-// moves each channel by at most 3 * 255 / 2048 = 0.374 byte: that point gives the colour, so
-// the table holds it.
+// Why the faces suffice: the Jacobian determinant of the map in the weights is negative at every
+// point of the cube but the orange corner, which is on a face (JacobianSign.hpp proves it). Take
+// a colour the model gives at weights x whose widened cell meets no face image: the exact map
+// at x lies in that cell, so x is inside the cube. Every point of the cell is then a regular
+// value, and the map's degree there, the sum over its preimages of the determinant's sign, is
+// minus the number of preimages: at least one in magnitude at the exact value at x. The degree
+// does not change on a connected set that misses the faces' image, so the cell's centre has a
+// preimage too, and the generator's inner grid of 1025^3 ease weights has a point within half a
+// step in each weight of it, which moves each channel by at most 3 * 255 / 2048 = 0.374 byte
+// (each partial derivative is a mean of corner differences, at most 255 bytes); with the float
+// steps and the amounts' rounding to float (under 1e-4 byte) that point gives the colour, so the
+// table holds it. The map need not be one-to-one for this.
 //
 // `mayMiss` holds the colours found; `missing`, those of them that the forward model itself
 // gives at amounts whose weights are a corner or the centre of a smallest rectangle: certainly

@@ -2,6 +2,8 @@
 // Minutes, not seconds; built with PIGMAVEL_INVERSE_LONG_TESTS=ON and run on its own.
 #include "color/ColorCube.hpp"
 #include "inverse/RgbToRyb.hpp"
+#include "inverse/gamut/AmountSearch.hpp"
+#include "inverse/gamut/JacobianSign.hpp"
 #include "inverse/gamut/ReachableTable.hpp"
 #include "inverse/gamut/SurfaceBound.hpp"
 #include "inverse/lab/Ciede2000.hpp"
@@ -224,20 +226,44 @@ TEST(FullRange, ThreeDecimalGrid) {
     std::printf("[%.0f s]\n", Seconds(start));
 }
 
-// What the table may miss: the colours outside it that the faces come within 1e-4 byte of at
-// rectangles 2^-22 wide, and those of them the forward model gives there.
-TEST(FullRange, WhatTheTableMayMiss) {
+// The table is complete. The bound's argument: the Jacobian determinant is negative but at the
+// orange corner, so a colour outside the table whose rounding cell, widened by 1e-4 byte, meets
+// no face is unreachable; the faces come that near 98 colours outside the table (none of which
+// the forward model gives at the rectangles' corners), and the exhaustive search of the floats
+// shows each of them unreachable.
+TEST(FullRange, TheTableIsComplete) {
     const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(pigmavel::gamut::ProveJacobianNegative(12).negative);
     const auto bound =
         pigmavel::gamut::ColorsTheFacesMayMiss(pigmavel::gamut::ReachableColors(), 22, 1e-4);
-    std::printf("the table may miss %zu colours; the model gives %zu of them (%.0f s)\n",
+    std::printf("the faces come near %zu colours outside the table; the model gives %zu of them "
+                "(%.0f s)\n",
                 bound.mayMiss.size(), bound.missing.size(), Seconds(start));
-    EXPECT_EQ(bound.mayMiss.size(), 401u);
-    EXPECT_EQ(bound.missing.size(), 288u);
-    // The solver finds amounts for none of them, so the inverse answers them as before.
+    EXPECT_EQ(bound.mayMiss.size(), 98u);
+    EXPECT_EQ(bound.missing.size(), 0u);
     for (const TColor color : bound.mayMiss) {
-        EXPECT_FALSE(pigmavel::detail::FindGridAmounts(color, 6)) << std::hex << color;
+        EXPECT_EQ(pigmavel::gamut::SearchAmounts(color, 100'000'000).outcome,
+                  pigmavel::gamut::AmountSearch::Outcome::None)
+            << std::hex << color;
     }
+}
+
+// The same without the premise: no amounts give any colour outside the table.
+TEST(FullRange, NoAmountsGiveAColourOutsideTheTable) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto& table = pigmavel::gamut::ReachableColors();
+    long outside = 0;
+    for (TColor color = 0; color < ReachableSet::kColors; ++color) {
+        if (table.Contains(color)) {
+            continue;
+        }
+        ++outside;
+        ASSERT_EQ(pigmavel::gamut::SearchAmounts(color, 100'000'000).outcome,
+                  pigmavel::gamut::AmountSearch::Outcome::None)
+            << std::hex << color;
+    }
+    std::printf("%ld colours outside the table, none reachable (%.0f s)\n", outside,
+                Seconds(start));
 }
 
 } // namespace
