@@ -3,6 +3,7 @@
 // interpolation, CubicInterpolate, on the same two. The vector lanes (ColorLanes.cpp) repeat the
 // fast run on many colours at once, and the single call (ColorCube.cpp) and the batch
 // (ColorBatch.cpp) are built on both.
+
 #include "color/ColorSteps.hpp"
 #include "color/ColorCube.hpp"
 

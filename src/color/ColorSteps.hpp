@@ -84,8 +84,8 @@ inline EaseWeightOnDoubles EaseWeightWithMask(float t) noexcept {
 }
 
 // The ease weight without the exactness test: every bit of the mask set, so no blend by it is
-// shown exact. Always inlined, as the runs had it written in place: the vector code's schedule
-// stays as it was.
+// shown exact. Always inlined, so that the vector code that calls it is scheduled as with the
+// expression written in place (an ordinary inline call changes its order of instructions).
 [[gnu::always_inline]] inline EaseWeightOnDoubles EaseWeightUnshown(float t) noexcept {
     const double wide = t;
     return EaseWeightOnDoubles{(wide * wide) * (3.0 - 2.0 * wide), ~std::uint64_t{0}};
