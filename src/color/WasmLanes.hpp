@@ -1,6 +1,6 @@
 #pragma once
 
-// The vector operations the batch's lane code (ColorBatch.cpp) uses, on WebAssembly's 128-bit
+// The vector operations the batch's lane code (ColorLanes.cpp) uses, on WebAssembly's 128-bit
 // vectors, under Highway's names and with Highway's meanings, so that the same lane code, the
 // same operations in the same order, runs there. Written here because Debian's Highway has no
 // doubles on its WebAssembly target; only what the lane code calls is here, for two doubles a

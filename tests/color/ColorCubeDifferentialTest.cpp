@@ -6,7 +6,8 @@
 
 #include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
-#include "color/ColorCubeSteps.hpp"
+#include "color/ColorLanes.hpp"
+#include "color/ColorSteps.hpp"
 #include "color/CubeCorners.hpp"
 #include "rtl/Errors.hpp"
 

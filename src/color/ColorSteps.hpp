@@ -1,7 +1,9 @@
 #pragma once
 
-// The pieces of the colour model that the single call and the batch share. Internal to the
-// core: no environment switch here, the callers make it.
+// One colour's two runs, on doubles and step by step (ColorSteps.cpp), and the facts that they
+// and the vector lanes (ColorLanes.cpp) share: the ease weight, the float format's bits in a
+// double, the walk over the cube's corners. Internal to the core: no environment switch here,
+// the callers make it.
 
 #include "color/ColorCube.hpp"
 #include "color/ColorError.hpp"
@@ -15,7 +17,7 @@
 namespace pigmavel::detail {
 
 // The ease weight t^2 (3 - 2t) on doubles, formed as (t*t) * (3 - 2*t), with what the fast run
-// needs to show that a blend by it is exact (see DoubleRun::Blend in ColorCube.cpp): the low
+// needs to show that a blend by it is exact (see DoubleRun::Blend in ColorSteps.cpp): the low
 // bits of b - a that must be clear for value * (b - a) to be exact. When the weight itself is
 // not shown exact, every bit: only b - a = +0 passes, whose product is a zero of the weight's
 // sign in either run.
@@ -26,6 +28,16 @@ struct EaseWeightOnDoubles {
 // The proofs of exactness need every double operation rounded once to 53 bits; where doubles
 // are carried wider (the x87 unit), nothing is shown exact.
 inline constexpr bool kDoublesRoundOnce = FLT_EVAL_METHOD == 0;
+
+// A float's place in a double: of the double's 52 fraction bits a float keeps the top 23, so
+// the 29 below them are what rounding to float drops, and a point halfway between two floats
+// has the highest of them set and the rest clear.
+inline constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1;
+inline constexpr std::uint64_t kHalfwayBit = std::uint64_t{1} << 28;
+// The least normal float, and the magnitude from which rounding to float overflows: halfway from
+// the largest finite float to 2^128.
+inline constexpr double kLeastNormalFloat = 0x1p-126;
+inline constexpr double kFloatOverflow = 0x1.ffffffp127;
 
 // The rounding error of sum = x + y, found exactly (Knuth's two-sum: six operations rounded to
 // nearest, no overflow): 0 exactly when the sum is exact.
@@ -71,6 +83,31 @@ inline EaseWeightOnDoubles EaseWeightWithMask(float t) noexcept {
     return {value, mask | (exact - 1)};
 }
 
+// The ease weight without the exactness test: every bit of the mask set, so no blend by it is
+// shown exact. Always inlined, so that the vector code that calls it is scheduled as with the
+// expression written in place (an ordinary inline call changes its order of instructions).
+[[gnu::always_inline]] inline EaseWeightOnDoubles EaseWeightUnshown(float t) noexcept {
+    const double wide = t;
+    return EaseWeightOnDoubles{(wide * wide) * (3.0 - 2.0 * wide), ~std::uint64_t{0}};
+}
+
+// The ease weight with its exactness mask where kShowExact asks for it.
+template <bool kShowExact>
+[[gnu::always_inline]] inline EaseWeightOnDoubles EaseWeight(float t) noexcept {
+    if constexpr (kShowExact) {
+        return EaseWeightWithMask(t);
+    } else {
+        return EaseWeightUnshown(t);
+    }
+}
+
+// The walk over the cube that the fast runs take along blue: the four (red, yellow) corners in
+// the order (0,0), (0,1), (1,0), (1,1), numbered 0 to 3. One channel of corner `redYellow` at
+// blue 0 or 1.
+constexpr float BlueEnd(std::size_t redYellow, std::size_t blue, std::size_t channel) noexcept {
+    return kCorner[redYellow / 2][redYellow % 2][blue][channel];
+}
+
 // Whether the fast run of one colour tests its blends for exactness: where some amount's float
 // has at most 16 significant bits (its low 8 fraction bits clear), such as 0, 0.25, 0.5 or 1,
 // whose ease weights can be shown exact. The test costs time on other amounts and rarely helps
@@ -85,18 +122,7 @@ inline bool AnyRoundAmount(float red, float yellow, float blue) noexcept {
 // some step is unsure (its double result might differ from the extended one, or be an error).
 bool FastRybColorToRgb(double red, double yellow, double blue, TColor& color) noexcept;
 
-// The same run with the processor's vectors where it has them, the same answers.
-bool FastRybColorToRgbLanes(double red, double yellow, double blue, TColor& color) noexcept;
-
 // Throws the exception that goes with `error`: EOverflow, EInvalidOp, or nothing for None.
 void ThrowColorError(ColorError error);
-// The vector units the fast runs can use on this processor, best first; the last has no vectors
-// or only the build's baseline ones. The best is used unless a test chooses another.
-std::size_t VectorUnitCount() noexcept;
-const char* VectorUnitName(std::size_t index) noexcept;
-void UseVectorUnit(std::size_t index) noexcept;
-
-// A batch colour the fast run leaves to the step-by-step run; never returned to a caller.
-inline constexpr auto kUnsure = static_cast<ColorError>(0xFF);
 
 } // namespace pigmavel::detail

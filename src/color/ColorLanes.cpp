@@ -1,0 +1,648 @@
+// The fast run on vectors, for the batch and the single call: all the colour model's vector code.
+// With Highway (PIGMAVEL_HAVE_HIGHWAY) the fast run on doubles runs on as many colours at once as
+// the widest vector unit the processor has holds, chosen at run time, and one colour's channels
+// and corners side by side; on WebAssembly, on its 128-bit vectors (WasmLanes.hpp); elsewhere
+// without it, the run on doubles one colour after another. This file is compiled once per
+// Highway target.
+//
+// Highway is used from its headers alone: the vector unit is chosen here (VectorUnits below),
+// not by Highway's run-time dispatch, which lives in its shared library. Loading that library,
+// whose start-up also calibrates a timer, cost a one-off run of the command line more than
+// the rest of the program's start-up; nothing here needs it.
+
+#include "color/ColorLanes.hpp"
+#include "color/ColorSteps.hpp"
+
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+#if PIGMAVEL_HAVE_HIGHWAY && !defined(PIGMAVEL_COLOR_BATCH_TARGETS)
+#define PIGMAVEL_COLOR_BATCH_TARGETS
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// AVX-512, AVX2 and SSE4, each checked for with the compiler's __builtin_cpu_supports, and the
+// build's baseline. Their code is kept to the features checked: no F16C, PCLMUL or AES.
+#define PIGMAVEL_X86_VECTOR_UNITS 1
+#define HWY_DISABLED_TARGETS (HWY_SSSE3 | HWY_AVX3_DL)
+#define HWY_DISABLE_F16C
+#define HWY_DISABLE_PCLMUL_AES
+#else
+// Elsewhere the build's baseline alone (NEON on 64-bit ARM).
+#define PIGMAVEL_X86_VECTOR_UNITS 0
+#define HWY_COMPILE_ONLY_STATIC
+#endif
+#endif
+
+// WebAssembly's 128-bit vectors, two doubles each, where Highway cannot serve them: the same lane
+// code on the operations of WasmLanes.hpp.
+#if !PIGMAVEL_HAVE_HIGHWAY && defined(__wasm_simd128__)
+#define PIGMAVEL_WASM_LANES 1
+#else
+#define PIGMAVEL_WASM_LANES 0
+#endif
+
+#if PIGMAVEL_HAVE_HIGHWAY
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "color/ColorLanes.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace pigmavel::detail::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+#elif PIGMAVEL_WASM_LANES
+#include "color/WasmLanes.hpp"
+
+namespace pigmavel::detail::N_WASM {
+namespace hn = wasm_lanes;
+#endif
+
+#if PIGMAVEL_HAVE_HIGHWAY || PIGMAVEL_WASM_LANES
+
+using D = hn::ScalableTag<double>;
+using V = hn::Vec<D>;
+using M = hn::Mask<D>;
+constexpr std::size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
+
+// How a blend of the lanes decides whether it is sure (LaneRunOn::Step).
+enum class Test { NearHalfway, Exact, NearHalfwayUnlessExact };
+
+// The fast run of the single call, lane by lane: the same operations on the same doubles in the
+// same order, each rounded alike (Highway's Mul and Add are separate instructions, so nothing is
+// fused), and the same colours found unsure. The test of each step is arranged for vectors, with
+// few mask operations: a NaN amount is unsure at once (the single call finds it at the first
+// interpolation, whose sum is NaN), and the range test on the sum reads its bits as an integer.
+template <class Tag> class LaneRunOn {
+    using V = hn::Vec<Tag>;
+    using M = hn::Mask<Tag>;
+    using VU = hn::Vec<hn::RebindToUnsigned<Tag>>;
+
+public:
+    HWY_INLINE LaneRunOn() : unsure_(hn::MaskFromVec(hn::Zero(d_))) {}
+
+    // Rounds each lane to float and back: the float as a double.
+    HWY_INLINE V ToFloat(V value) const { return hn::PromoteTo(d_, hn::DemoteTo(df_, value)); }
+
+    HWY_INLINE V Narrow(V amount) {
+        const V single = ToFloat(amount);
+        unsure_ = hn::Or(unsure_, hn::Not(hn::IsFinite(single)));
+        return single;
+    }
+
+    // (t*t) * (3 - 2*t)
+    HWY_INLINE V EaseWeight(V t) const {
+        return hn::Mul(hn::Mul(t, t), hn::Sub(hn::Set(d_, 3.0), hn::Mul(hn::Set(d_, 2.0), t)));
+    }
+
+    // The single call's test: a sum from 2^-126 up to (not including) 2^128 - 2^103 is unsure
+    // when it lies within the margin of its halfway point, any other sum unless the margin is 0.
+    // Here a sum outside that range is measured as lying 2^-1074, the least positive double,
+    // from its halfway point: within a margin exactly when the margin is not 0. The lanes reach
+    // a NaN sum only from a NaN amount, or after a step already unsure (a float overflow).
+    HWY_INLINE V Blend(V weight, V a, V b) {
+        return Step<Test::NearHalfway, false>(weight, hn::Zero(du_), a, b);
+    }
+
+    // The same with b - a given, for the corners of the table.
+    HWY_INLINE V BlendDifference(V weight, V a, V difference) {
+        return Step<Test::NearHalfway, true>(weight, hn::Zero(du_), a, difference);
+    }
+
+    // a + weight (b - a), or with kTableDifference a + weight * difference, where two floats of
+    // the table differ by the double `difference` exactly. `mask` is the weight's exactMask, for
+    // the exactness test of the single call's run on doubles (DoubleRun::Blend in ColorSteps.cpp):
+    //  - Test::NearHalfway: the sum is unsure near a halfway point (above);
+    //  - Test::Exact: unsure unless the blend is shown exact, for an exact weight;
+    //  - Test::NearHalfwayUnlessExact: unsure near a halfway point unless shown exact.
+    // A blend shown exact is not tested for overflow: a float overflow leaves an infinity, which
+    // every later blend passes on through b - a as an infinity or a NaN, to the channel's value,
+    // which the byte test leaves to the steps.
+    template <Test kTest, bool kTableDifference>
+    HWY_INLINE V Step(V weight, VU mask, V a, V bOrDifference) {
+        VU inexact = hn::Zero(du_);
+        V difference = bOrDifference;
+        if constexpr (!kTableDifference) {
+            difference = hn::Sub(bOrDifference, a);
+            if constexpr (kTest != Test::NearHalfway) {
+                inexact = hn::BitCast(du_, DifferenceError(bOrDifference, a, difference));
+            }
+        }
+        const V product = hn::Mul(weight, difference);
+        const V sum = hn::Add(product, a);
+        if constexpr (kTest == Test::NearHalfway) {
+            unsure_ = hn::Or(unsure_, NearHalfway(product, sum));
+        } else {
+            // Exact when no error bit is set, signs apart, and b - a has the mask's bits clear.
+            inexact = hn::Or(hn::Or(inexact, hn::BitCast(du_, SumError(product, a, sum))),
+                             hn::And(hn::BitCast(du_, difference), mask));
+            const M exact = hn::RebindMask(d_, hn::Eq(hn::ShiftLeft<1>(inexact), hn::Zero(du_)));
+            if constexpr (kTest == Test::Exact) {
+                unsure_ = hn::Or(unsure_, hn::Not(exact));
+            } else {
+                unsure_ = hn::Or(unsure_, hn::AndNot(exact, NearHalfway(product, sum)));
+            }
+        }
+        return ToFloat(sum);
+    }
+
+    // The error of sum = x + y, exactly: detail::SumError on every lane.
+    HWY_INLINE V SumError(V x, V y, V sum) const {
+        const V yPart = hn::Sub(sum, x);
+        const V xPart = hn::Sub(sum, yPart);
+        return hn::Add(hn::Sub(x, xPart), hn::Sub(y, yPart));
+    }
+
+    // The same for difference = x - y, as the sum x + (-y): the error negated y's way round,
+    // (x - xPart) - (y + yPart), zero exactly when SumError(x, -y, difference) is.
+    HWY_INLINE V DifferenceError(V x, V y, V difference) const {
+        const V yPart = hn::Sub(difference, x);
+        const V xPart = hn::Sub(difference, yPart);
+        return hn::Sub(hn::Sub(x, xPart), hn::Add(y, yPart));
+    }
+
+    HWY_INLINE M NearHalfway(V product, V sum) const {
+        const V magnitude = hn::Abs(sum);
+        const V margin = hn::Mul(hn::Set(d_, 0x1p-50), hn::Add(hn::Abs(product), magnitude));
+        const V halfway =
+            hn::BitCast(d_, hn::Or(hn::And(hn::BitCast(du_, sum), hn::Set(du_, ~kBelowFloat)),
+                                   hn::Set(du_, kHalfwayBit)));
+        // 2^-126 <= magnitude < 0x1.ffffffp127, on the bits: one unsigned comparison.
+        constexpr auto kLow = std::bit_cast<std::uint64_t>(kLeastNormalFloat);
+        constexpr auto kHigh = std::bit_cast<std::uint64_t>(kFloatOverflow);
+        const auto normal =
+            hn::RebindMask(d_, hn::Lt(hn::Sub(hn::BitCast(du_, magnitude), hn::Set(du_, kLow)),
+                                      hn::Set(du_, kHigh - kLow)));
+        const V distance =
+            hn::IfThenElse(normal, hn::Abs(hn::Sub(sum, halfway)), hn::Set(d_, 0x1p-1074));
+        return hn::Le(distance, margin);
+    }
+
+    // The channel byte as a double: the low 8 bits of v * 255 rounded to an integer, ties to
+    // even. Below 2^63 in magnitude the rounded product is an integer r and r - 256 floor(r/256)
+    // is exact, from 0 to 255, the two's-complement low byte also for a negative r.
+    HWY_INLINE V Byte(V v) {
+        const V scaled = hn::Mul(v, hn::Set(d_, 255.0));
+        unsure_ = hn::Or(unsure_, hn::Not(hn::Lt(hn::Abs(scaled), hn::Set(d_, 0x1p63))));
+        const V rounded = hn::Round(scaled);
+        const V high = hn::Floor(hn::Mul(rounded, hn::Set(d_, 0x1p-8)));
+        return hn::Sub(rounded, hn::Mul(high, hn::Set(d_, 256.0)));
+    }
+
+    HWY_INLINE M Unsure() const { return unsure_; }
+
+private:
+    Tag d_;
+    hn::Rebind<float, Tag> df_;
+    hn::RebindToUnsigned<Tag> du_;
+    M unsure_;
+};
+
+using LaneRun = LaneRunOn<D>;
+
+// On WebAssembly each channel of a block, and each interpolation along blue, is a function of
+// its own. The engine that compiles the module to machine code allocates its sixteen vector
+// registers one function at a time, and over a whole block, three channels interleaved, spills
+// and reloads more than it computes; apart, the batch runs 1.3 to 1.8 times as fast (the calls
+// cost little beside that).
+#if PIGMAVEL_WASM_LANES
+#define PIGMAVEL_LANES_APART [[gnu::noinline]]
+#else
+#define PIGMAVEL_LANES_APART HWY_INLINE
+#endif
+
+// One interpolation along blue between two corners of the table. Two floats of the table differ
+// by a double exactly, so b - a is taken as the constant the single call's compiler folds it to.
+// Where both corners are equal, b - a is 0 and the sum is a itself, exactly, and never unsure: a
+// is 0 (product and sum 0, margin 0) or a normal float, far from any halfway point. (A weight
+// that is not finite, which would make the product NaN, comes only from an amount already found
+// unsure.)
+template <std::size_t kChannel, int kRed, int kYellow>
+PIGMAVEL_LANES_APART V AlongBlue(LaneRun& run, V weight) {
+    constexpr float a = kCorner[kRed][kYellow][0][kChannel];
+    constexpr float b = kCorner[kRed][kYellow][1][kChannel];
+    const D d;
+    if constexpr (a == b) {
+        return hn::Set(d, static_cast<double>(a));
+    } else {
+        constexpr double difference = static_cast<double>(b) - static_cast<double>(a);
+        return run.BlendDifference(weight, hn::Set(d, static_cast<double>(a)),
+                                   hn::Set(d, difference));
+    }
+}
+
+// One channel's byte times 256^channel: the three summed stay below 2^24, exact.
+template <std::size_t kChannel> PIGMAVEL_LANES_APART V Channel(LaneRun& run, V wr, V wy, V wb) {
+    const V e00 = AlongBlue<kChannel, 0, 0>(run, wb);
+    const V e01 = AlongBlue<kChannel, 0, 1>(run, wb);
+    const V e10 = AlongBlue<kChannel, 1, 0>(run, wb);
+    const V e11 = AlongBlue<kChannel, 1, 1>(run, wb);
+    const V f0 = run.Blend(wy, e00, e01);
+    const V f1 = run.Blend(wy, e10, e11);
+    const V byte = run.Byte(run.Blend(wr, f0, f1));
+    return kChannel == 0 ? byte : hn::Mul(byte, hn::Set(D(), kChannel == 1 ? 256.0 : 65536.0));
+}
+
+// Lanes(D()) colours from `amounts` into `colors`; their errors None, or kUnsure where the
+// step-by-step run must answer. Returns whether any lane is unsure.
+HWY_INLINE bool Block(const RybAmounts* amounts, TColor* colors, ColorError* errors) {
+    const D d;
+    V red, yellow, blue;
+    hn::LoadInterleaved3(d, &amounts->red, red, yellow, blue);
+    LaneRun run;
+    const V r = run.Narrow(red);
+    const V y = run.Narrow(yellow);
+    const V b = run.Narrow(blue);
+    const V wb = run.EaseWeight(b);
+    const V wy = run.EaseWeight(y);
+    const V wr = run.EaseWeight(r);
+    const V color = hn::Add(hn::Add(Channel<0>(run, wr, wy, wb), Channel<1>(run, wr, wy, wb)),
+                            Channel<2>(run, wr, wy, wb));
+    const hn::Rebind<std::int32_t, D> di;
+    const hn::Rebind<std::uint32_t, D> du;
+    hn::StoreU(hn::BitCast(du, hn::DemoteTo(di, color)), du, colors);
+    const std::size_t lanes = hn::Lanes(d);
+    for (std::size_t k = 0; k < lanes; ++k) {
+        errors[k] = ColorError::None;
+    }
+    if (hn::AllFalse(d, run.Unsure())) {
+        return false;
+    }
+    const V unsure = hn::VecFromMask(d, run.Unsure());
+    HWY_ALIGN double flags[kMaxLanes];
+    hn::Store(unsure, d, flags);
+    for (std::size_t k = 0; k < lanes; ++k) {
+        if (flags[k] != 0.0) { // all bits set: a NaN
+            errors[k] = kUnsure;
+        }
+    }
+    return true;
+}
+
+// The fast run over the whole batch; the last partial block runs on a copy padded with zeros.
+std::size_t FastColors(const RybAmounts* amounts, std::size_t count, TColor* colors,
+                       ColorError* errors) {
+    const std::size_t lanes = hn::Lanes(D());
+    std::size_t unsureBlocks = 0;
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        unsureBlocks += Block(amounts + i, colors + i, errors + i);
+    }
+    if (i < count) {
+        RybAmounts padded[kMaxLanes] = {};
+        TColor paddedColors[kMaxLanes];
+        ColorError paddedErrors[kMaxLanes];
+        for (std::size_t k = 0; i + k < count; ++k) {
+            padded[k] = amounts[i + k];
+        }
+        unsureBlocks += Block(padded, paddedColors, paddedErrors);
+        for (std::size_t k = 0; i + k < count; ++k) {
+            colors[i + k] = paddedColors[k];
+            errors[i + k] = paddedErrors[k];
+        }
+    }
+    return unsureBlocks;
+}
+
+#if HWY_MAX_BYTES >= 32 && !HWY_HAVE_SCALABLE
+// The corners of the table along blue for one colour with four lanes, (red, yellow) = (0,0),
+// (0,1), (1,0), (1,1): the value at blue 0 and the difference to the value at blue 1, exact.
+struct BlueCorners {
+    alignas(32) double a[3][4];
+    alignas(32) double difference[3][4];
+};
+constexpr BlueCorners MakeBlueCorners() {
+    BlueCorners corners{};
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        for (std::size_t ry = 0; ry < 4; ++ry) {
+            const float a = BlueEnd(ry, 0, channel);
+            const float b = BlueEnd(ry, 1, channel);
+            corners.a[channel][ry] = static_cast<double>(a);
+            corners.difference[channel][ry] = static_cast<double>(b) - static_cast<double>(a);
+        }
+    }
+    return corners;
+}
+alignas(32) constexpr BlueCorners kBlueCorners = MakeBlueCorners();
+#endif
+
+#if (HWY_MAX_BYTES >= 32 && !HWY_HAVE_SCALABLE) || PIGMAVEL_WASM_LANES
+// How the fast run of one colour tests its blends: all near halfway points (for amounts none
+// of which is round), each stage by its weight (Test::Exact where the weight is exact, else
+// Test::NearHalfway), or all Test::NearHalfwayUnlessExact.
+enum class Tests { NearHalfway, ByWeight, NearHalfwayUnlessExact };
+
+// The ease weight of an amount, with its exactness mask where kTests asks for exactness tests.
+template <Tests kTests> HWY_INLINE EaseWeightOnDoubles OneColorEase(float t) {
+    return EaseWeight<kTests != Tests::NearHalfway>(t);
+}
+
+// One stage's blend of a by `weight` towards b (or by `difference`, from the table).
+template <Tests kTests, bool kTable, class Tag>
+HWY_INLINE hn::Vec<Tag> OneColorStep(LaneRunOn<Tag>& run, const EaseWeightOnDoubles& weight,
+                                     hn::Vec<Tag> a, hn::Vec<Tag> bOrDifference) {
+    const hn::Vec<Tag> w = hn::Set(Tag(), weight.value);
+    const auto mask = hn::Set(hn::RebindToUnsigned<Tag>(), weight.exactMask);
+    if constexpr (kTests == Tests::NearHalfway) {
+        return run.template Step<Test::NearHalfway, kTable>(w, mask, a, bOrDifference);
+    } else if constexpr (kTests == Tests::NearHalfwayUnlessExact) {
+        return run.template Step<Test::NearHalfwayUnlessExact, kTable>(w, mask, a, bOrDifference);
+    } else if (weight.exactMask != ~std::uint64_t{0}) {
+        return run.template Step<Test::Exact, kTable>(w, mask, a, bOrDifference);
+    } else {
+        return run.template Step<Test::NearHalfway, kTable>(w, mask, a, bOrDifference);
+    }
+}
+#endif
+
+#if HWY_MAX_BYTES >= 32 && !HWY_HAVE_SCALABLE
+template <Tests kTests> HWY_INLINE bool OneColorOn(float r, float y, float b, TColor* color) {
+    using D4 = hn::FixedTag<double, 4>;
+    using V4 = hn::Vec<D4>;
+    const D4 d;
+    // An infinite amount is the overflow error; a NaN one is unsure here already.
+    bool unsure = !std::isfinite(r) || !std::isfinite(y) || !std::isfinite(b);
+    const EaseWeightOnDoubles easeBlue = OneColorEase<kTests>(b);
+    const EaseWeightOnDoubles easeYellow = OneColorEase<kTests>(y);
+    const EaseWeightOnDoubles easeRed = OneColorEase<kTests>(r);
+    LaneRunOn<D4> run;
+    const auto blend = [&run]<bool kTable>(const EaseWeightOnDoubles& weight, V4 a,
+                                           V4 bOrDifference) {
+        return OneColorStep<kTests, kTable>(run, weight, a, bOrDifference);
+    };
+    V4 e[3];
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        e[channel] = blend.template operator()<true>(easeBlue, hn::Load(d, kBlueCorners.a[channel]),
+                                                     hn::Load(d, kBlueCorners.difference[channel]));
+    }
+    // Lanes (f0, f1) of red and green, then of blue twice.
+    const V4 f01 = blend.template operator()<false>(easeYellow, hn::ConcatEven(d, e[1], e[0]),
+                                                    hn::ConcatOdd(d, e[1], e[0]));
+    const V4 f2 = blend.template operator()<false>(easeYellow, hn::ConcatEven(d, e[2], e[2]),
+                                                   hn::ConcatOdd(d, e[2], e[2]));
+    // Lanes v of red, green, blue, blue.
+    const V4 v = blend.template operator()<false>(easeRed, hn::ConcatEven(d, f2, f01),
+                                                  hn::ConcatOdd(d, f2, f01));
+    // The bytes, with a shorter chain than the batch's: a product below 2^31 - 1 in magnitude
+    // rounds (ties to even) to an int32 whose low 8 bits are the byte; a larger one, or a NaN,
+    // is left to the steps, which find the same byte or the error (more than the single call's
+    // run on doubles leaves to them, never less).
+    const V4 scaled = hn::Mul(v, hn::Set(d, 255.0));
+    unsure = unsure || !hn::AllFalse(d, run.Unsure()) ||
+             !hn::AllTrue(d, hn::Lt(hn::Abs(scaled), hn::Set(d, 0x1p31 - 1.0)));
+    if (unsure) {
+        return false;
+    }
+    const hn::Rebind<std::int32_t, D4> di;
+    alignas(16) std::int32_t rounded[4];
+    hn::Store(hn::DemoteTo(di, hn::Round(scaled)), di, rounded);
+    const auto byte = [&rounded](int lane) {
+        return static_cast<TColor>(static_cast<std::uint32_t>(rounded[lane]) & 0xFFu);
+    };
+    *color = byte(0) | byte(1) << 8 | byte(2) << 16;
+    return true;
+}
+#elif PIGMAVEL_WASM_LANES
+// The corners of the table along blue for one colour with two lanes, laid out so that the two
+// levels after it pair their lanes without moving them: four vectors of (red, green), one for
+// each (red, yellow) = (0,0), (0,1), (1,0), (1,1), then blue's (0,0) and (1,0), and its (0,1)
+// and (1,1). The value at blue 0 and the difference to the value at blue 1, exact.
+struct BluePairs {
+    alignas(16) double a[6][2];
+    alignas(16) double difference[6][2];
+};
+constexpr BluePairs MakeBluePairs() {
+    constexpr std::size_t kChannel[6][2] = {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {2, 2}, {2, 2}};
+    constexpr std::size_t kRedYellow[6][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {0, 2}, {1, 3}};
+    BluePairs corners{};
+    for (std::size_t k = 0; k < 6; ++k) {
+        for (std::size_t lane = 0; lane < 2; ++lane) {
+            const std::size_t channel = kChannel[k][lane];
+            const std::size_t ry = kRedYellow[k][lane];
+            const float a = BlueEnd(ry, 0, channel);
+            const float b = BlueEnd(ry, 1, channel);
+            corners.a[k][lane] = static_cast<double>(a);
+            corners.difference[k][lane] = static_cast<double>(b) - static_cast<double>(a);
+        }
+    }
+    return corners;
+}
+alignas(16) constexpr BluePairs kBluePairs = MakeBluePairs();
+
+// The same fast run of one colour on two lanes: the twelve interpolations along blue in six
+// vectors, the six along yellow in three (red and green's f0, their f1, blue's f0 and f1), the
+// three along red in two, only the last with its lanes moved.
+template <Tests kTests> HWY_INLINE bool OneColorOn(float r, float y, float b, TColor* color) {
+    using D2 = hn::FixedTag<double, 2>;
+    using V2 = hn::Vec<D2>;
+    const D2 d;
+    // An infinite amount is the overflow error; a NaN one is unsure here already.
+    bool unsure = !std::isfinite(r) || !std::isfinite(y) || !std::isfinite(b);
+    const EaseWeightOnDoubles easeBlue = OneColorEase<kTests>(b);
+    const EaseWeightOnDoubles easeYellow = OneColorEase<kTests>(y);
+    const EaseWeightOnDoubles easeRed = OneColorEase<kTests>(r);
+    LaneRunOn<D2> run;
+    const auto blend = [&run]<bool kTable>(const EaseWeightOnDoubles& weight, V2 a,
+                                           V2 bOrDifference) {
+        return OneColorStep<kTests, kTable>(run, weight, a, bOrDifference);
+    };
+    V2 e[6];
+    for (std::size_t k = 0; k < 6; ++k) {
+        e[k] = blend.template operator()<true>(easeBlue, hn::Load(d, kBluePairs.a[k]),
+                                               hn::Load(d, kBluePairs.difference[k]));
+    }
+    const V2 f0 = blend.template operator()<false>(easeYellow, e[0], e[1]);
+    const V2 f1 = blend.template operator()<false>(easeYellow, e[2], e[3]);
+    const V2 fBlue = blend.template operator()<false>(easeYellow, e[4], e[5]);
+    // Lanes v of red and green, then of blue twice.
+    const V2 v01 = blend.template operator()<false>(easeRed, f0, f1);
+    const V2 v2 = blend.template operator()<false>(easeRed, hn::ConcatEven(d, fBlue, fBlue),
+                                                   hn::ConcatOdd(d, fBlue, fBlue));
+    // The bytes as the four-lane form finds them: a product below 2^31 - 1 in magnitude rounds
+    // (ties to even) to an int32 whose low 8 bits are the byte; the rest is left to the steps.
+    const V2 scaled01 = hn::Mul(v01, hn::Set(d, 255.0));
+    const V2 scaled2 = hn::Mul(v2, hn::Set(d, 255.0));
+    const V2 limit = hn::Set(d, 0x1p31 - 1.0);
+    unsure = unsure || !hn::AllFalse(d, run.Unsure()) ||
+             !hn::AllTrue(d, hn::Lt(hn::Abs(scaled01), limit)) ||
+             !hn::AllTrue(d, hn::Lt(hn::Abs(scaled2), limit));
+    if (unsure) {
+        return false;
+    }
+    const hn::Rebind<std::int32_t, D2> di;
+    alignas(16) std::int32_t rounded[4];
+    hn::Store(hn::DemoteTo(di, hn::Round(scaled01)), di, rounded);
+    hn::Store(hn::DemoteTo(di, hn::Round(scaled2)), di, rounded + 2);
+    const auto byte = [&rounded](int lane) {
+        return static_cast<TColor>(static_cast<std::uint32_t>(rounded[lane]) & 0xFFu);
+    };
+    *color = byte(0) | byte(1) << 8 | byte(2) << 16;
+    return true;
+}
+#endif
+
+// The fast run of one colour, its channels and corners side by side in four lanes: the twelve
+// interpolations along blue in three vectors (one per channel), the six along yellow in two,
+// the three along red in one, the lanes of each level gathered from the one before by taking
+// even and odd lanes. Each lane does what the single call does for its interpolation, with the
+// exactness test where an amount is round. On WebAssembly the same in two lanes (above); where
+// the processor has no four-lane vectors, the single call's own run on doubles.
+bool OneColor(double red, double yellow, double blue, TColor* color) {
+#if (HWY_MAX_BYTES >= 32 && !HWY_HAVE_SCALABLE) || PIGMAVEL_WASM_LANES
+    const float r = static_cast<float>(red);
+    const float y = static_cast<float>(yellow);
+    const float b = static_cast<float>(blue);
+    if (!AnyRoundAmount(r, y, b)) {
+        return OneColorOn<Tests::NearHalfway>(r, y, b, color);
+    }
+    // Where only some amounts are round, every blend is tested both ways: choosing each stage's
+    // test by its weight would branch either way at random on typed amounts.
+    const auto low = [](float t) { return std::bit_cast<std::uint32_t>(t) & 0xFFu; };
+    if ((low(r) | low(y) | low(b)) != 0) {
+        return OneColorOn<Tests::NearHalfwayUnlessExact>(r, y, b, color);
+    }
+    return OneColorOn<Tests::ByWeight>(r, y, b, color) ||
+           OneColorOn<Tests::NearHalfwayUnlessExact>(r, y, b, color);
+#else
+    return FastRybColorToRgb(red, yellow, blue, *color);
+#endif
+}
+
+#endif // PIGMAVEL_HAVE_HIGHWAY || PIGMAVEL_WASM_LANES
+
+#if PIGMAVEL_HAVE_HIGHWAY
+} // namespace pigmavel::detail::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+#elif PIGMAVEL_WASM_LANES
+} // namespace pigmavel::detail::N_WASM
+#endif
+
+#if !PIGMAVEL_HAVE_HIGHWAY || HWY_ONCE
+namespace pigmavel {
+namespace detail {
+namespace {
+
+// One vector unit: whether the processor has it, and the fast runs compiled for it.
+struct VectorUnit {
+    const char* name;
+    bool (*available)();
+    std::size_t (*fastColors)(const RybAmounts* amounts, std::size_t count, TColor* colors,
+                              ColorError* errors);
+    bool (*oneColor)(double red, double yellow, double blue, TColor* color);
+};
+
+#if PIGMAVEL_X86_VECTOR_UNITS
+// Every feature named in Highway's target string for the unit, less those left out above.
+// (__builtin_cpu_supports also asks whether the system saves the unit's registers.)
+bool HasSse4() {
+    return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1") &&
+           __builtin_cpu_supports("sse4.2");
+}
+bool HasAvx2() {
+    return HasSse4() && __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("fma");
+}
+bool HasAvx3() {
+    return HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw");
+}
+#endif
+
+bool Always() { return true; }
+
+#if !PIGMAVEL_HAVE_HIGHWAY && !PIGMAVEL_WASM_LANES
+// One colour after another, with the single call's own run on doubles.
+std::size_t OneAfterAnother(const RybAmounts* amounts, std::size_t count, TColor* colors,
+                            ColorError* errors) {
+    std::size_t unsure = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool sure =
+            FastRybColorToRgb(amounts[i].red, amounts[i].yellow, amounts[i].blue, colors[i]);
+        errors[i] = sure ? ColorError::None : kUnsure;
+        unsure += !sure;
+    }
+    return unsure;
+}
+
+bool OnDoubles(double red, double yellow, double blue, TColor* color) {
+    return FastRybColorToRgb(red, yellow, blue, *color);
+}
+#endif
+
+// Best first; the last one runs on every processor the build runs on.
+constexpr VectorUnit kVectorUnits[] = {
+#if PIGMAVEL_HAVE_HIGHWAY
+#if PIGMAVEL_X86_VECTOR_UNITS && (HWY_TARGETS & HWY_AVX3)
+    {"AVX3", &HasAvx3, &N_AVX3::FastColors, &N_AVX3::OneColor},
+#endif
+#if PIGMAVEL_X86_VECTOR_UNITS && (HWY_TARGETS & HWY_AVX2)
+    {"AVX2", &HasAvx2, &N_AVX2::FastColors, &N_AVX2::OneColor},
+#endif
+#if PIGMAVEL_X86_VECTOR_UNITS && (HWY_TARGETS & HWY_SSE4)
+    {"SSE4", &HasSse4, &N_SSE4::FastColors, &N_SSE4::OneColor},
+#endif
+    {"baseline", &Always, &HWY_STATIC_DISPATCH(FastColors), &HWY_STATIC_DISPATCH(OneColor)},
+#elif PIGMAVEL_WASM_LANES
+    {"WASM", &Always, &N_WASM::FastColors, &N_WASM::OneColor},
+#else
+    {"none", &Always, &OneAfterAnother, &OnDoubles},
+#endif
+};
+
+// The units this processor has, in order, and the one in use (the first unless a test chose).
+struct Units {
+    const VectorUnit* list[std::size(kVectorUnits)] = {};
+    std::size_t count = 0;
+};
+
+const Units& AvailableUnits() {
+    static const Units units = [] {
+        Units found;
+        for (const VectorUnit& unit : kVectorUnits) {
+            if (unit.available()) {
+                found.list[found.count++] = &unit;
+            }
+        }
+        return found;
+    }();
+    return units;
+}
+
+std::atomic<const VectorUnit*> chosenUnit{nullptr};
+
+const VectorUnit& Chosen() {
+    const VectorUnit* unit = chosenUnit.load(std::memory_order_relaxed);
+    if (unit == nullptr) {
+        unit = AvailableUnits().list[0];
+        chosenUnit.store(unit, std::memory_order_relaxed);
+    }
+    return *unit;
+}
+
+} // namespace
+
+bool FastRybColorToRgbLanes(double red, double yellow, double blue, TColor& color) noexcept {
+    return Chosen().oneColor(red, yellow, blue, &color);
+}
+
+std::size_t FastRybColorsToRgbLanes(std::span<const RybAmounts> amounts, std::span<TColor> colors,
+                                    std::span<ColorError> errors) {
+    return Chosen().fastColors(amounts.data(), amounts.size(), colors.data(), errors.data());
+}
+
+std::size_t VectorUnitCount() noexcept { return AvailableUnits().count; }
+
+const char* VectorUnitName(std::size_t index) noexcept {
+    return AvailableUnits().list[index]->name;
+}
+
+void UseVectorUnit(std::size_t index) noexcept {
+    chosenUnit.store(AvailableUnits().list[index], std::memory_order_relaxed);
+}
+
+} // namespace detail
+} // namespace pigmavel
+#endif

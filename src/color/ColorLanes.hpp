@@ -1,0 +1,34 @@
+#pragma once
+
+// The fast run on the processor's vectors (ColorLanes.cpp), for the single call and the batch:
+// the vector unit chosen at run time, the same answers as the run on doubles. Internal to the
+// core: no environment switch here, the callers make it.
+
+#include "color/ColorError.hpp"
+#include "color/RybAmounts.hpp"
+#include "color/TColor.hpp"
+
+#include <cstddef>
+#include <span>
+
+namespace pigmavel::detail {
+
+// A batch colour the fast run leaves to the step-by-step run; never returned to a caller.
+inline constexpr auto kUnsure = static_cast<ColorError>(0xFF);
+
+// The fast run on doubles of one colour (FastRybColorToRgb) with the processor's vectors where
+// it has them, the same answers: true with the colour, or false when some step is unsure.
+bool FastRybColorToRgbLanes(double red, double yellow, double blue, TColor& color) noexcept;
+
+// The fast run over a batch of one length: each colour's error None, or kUnsure where the
+// step-by-step run must answer. Returns 0 when no colour is unsure.
+std::size_t FastRybColorsToRgbLanes(std::span<const RybAmounts> amounts, std::span<TColor> colors,
+                                    std::span<ColorError> errors);
+
+// The vector units the fast runs can use on this processor, best first; the last has no vectors
+// or only the build's baseline ones. The best is used unless a test chooses another.
+std::size_t VectorUnitCount() noexcept;
+const char* VectorUnitName(std::size_t index) noexcept;
+void UseVectorUnit(std::size_t index) noexcept;
+
+} // namespace pigmavel::detail
