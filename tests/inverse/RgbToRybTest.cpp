@@ -174,7 +174,7 @@ TEST(RgbToRyb, GrazedColoursAnswerExactlyWithMoreDecimals) {
             SCOPED_TRACE(decimals);
             const TRybAnswer answer = RgbColorToRyb(c.color, decimals);
             ExpectConsistent(c.color, answer, decimals);
-            EXPECT_EQ(answer.Exact, decimals >= c.decimals);
+            EXPECT_EQ(answer.exact, decimals >= c.decimals);
         }
     }
 }
