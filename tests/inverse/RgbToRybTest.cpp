@@ -5,6 +5,7 @@
 #include "rtl/NumberText.hpp"
 
 #include "NearestBruteForce.hpp"
+#include "support/SeededCount.hpp"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +59,10 @@ TEST(RgbToRyb, RoundTripOnReachableSample) {
     const auto& table = pigmavel::gamut::ReachableColors();
     std::mt19937 rng(20261215);
     std::uniform_int_distribution<TColor> anyColor(0, 0xFFFFFF);
-    int sampled = 0;
-    int exact = 0;
-    while (sampled < 100'000) {
+    const long count = pigmavel::test::SeededCount(100'000);
+    long sampled = 0;
+    long exact = 0;
+    while (sampled < count) {
         const TColor color = anyColor(rng);
         if (!table.Contains(color)) {
             continue;
@@ -72,7 +74,7 @@ TEST(RgbToRyb, RoundTripOnReachableSample) {
             ASSERT_EQ(Retyped(answer, 3), color) << std::hex << color;
         }
     }
-    EXPECT_GE(exact, 99'700);
+    EXPECT_GE(exact * 1000, sampled * 997); // 99.7%
 }
 
 // The cube's corners, its centre and the worked example come back as the round amounts that
