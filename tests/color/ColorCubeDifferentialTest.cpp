@@ -8,6 +8,7 @@
 #include "color/ColorCube.hpp"
 #include "color/ColorLanes.hpp"
 #include "color/ColorSteps.hpp"
+#include "color/ColorTenths.hpp"
 #include "color/CubeCorners.hpp"
 #include "rtl/Errors.hpp"
 
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -330,6 +332,67 @@ TEST(ColorCubeDifferential, FastRunDecidesEveryColorOfTypedGrids) {
     detail::UseVectorUnit(0);
 }
 
+// Only the eleven doubles nearest to k/10 are tenths: not their neighbours, not -0, nothing
+// outside the cube.
+TEST(ColorTenths, OnlyTheNearestDoublesOfTenthsAreTenths) {
+    for (int k = 0; k <= 10; ++k) {
+        const double tenth = k / 10.0;
+        EXPECT_EQ(detail::tenths::TenthOf(tenth), k) << tenth;
+        EXPECT_EQ(detail::tenths::TenthOf(std::nextafter(tenth, -1.0)), -1) << tenth;
+        EXPECT_EQ(detail::tenths::TenthOf(std::nextafter(tenth, 2.0)), -1) << tenth;
+        EXPECT_EQ(detail::tenths::TenthOf(static_cast<double>(static_cast<float>(tenth))),
+                  tenth == static_cast<float>(tenth) ? k : -1)
+            << tenth;
+    }
+    for (const double other :
+         {-0.0, -0.1, -1.0, 1.1, 2.0, 1.5, 0.05, 0.25, 1e-300,
+          std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(detail::tenths::TenthOf(other), -1) << other;
+    }
+    EXPECT_EQ(detail::TenthsIndex(0.1, 0.2, 0.3), 1 * 121 + 2 * 11 + 3);
+    EXPECT_EQ(detail::TenthsIndex(1.0, 1.0, 1.0), 1330);
+    EXPECT_EQ(detail::TenthsIndex(0.1, 0.2, 0.25), -1);
+    EXPECT_EQ(detail::TenthsIndex(0.25, 0.2, 0.1), -1);
+}
+
+// Every colour of tenths is the steps' colour when first computed and when remembered, by the
+// single call and by the batch, in either order.
+TEST(ColorTenths, RememberedColorsAreTheStepsColors) {
+    std::vector<RybAmounts> amounts;
+    std::vector<TColor> expected;
+    for (int r = 0; r <= 10; ++r) {
+        for (int y = 0; y <= 10; ++y) {
+            for (int b = 0; b <= 10; ++b) {
+                amounts.push_back({r / 10.0, y / 10.0, b / 10.0});
+                expected.push_back(detail::RybColorToRgbStepByStep(r / 10.0, y / 10.0, b / 10.0));
+            }
+        }
+    }
+    const auto single = [&](const char* when) {
+        for (std::size_t i = 0; i < amounts.size(); ++i) {
+            const RybAmounts& a = amounts[i];
+            ASSERT_EQ(RybColorToRgb(a.red, a.yellow, a.blue), expected[i])
+                << when << " " << Describe(a.red, a.yellow, a.blue);
+        }
+    };
+    const auto batch = [&](const char* when) {
+        std::vector<TColor> colors(amounts.size(), 0xDEADBEEF);
+        std::vector<ColorError> errors(amounts.size(), ColorError::Overflow);
+        EXPECT_EQ(RybColorsToRgb(amounts, colors, errors), 0u) << when;
+        EXPECT_EQ(colors, expected) << when;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), ColorError::None),
+                  static_cast<std::ptrdiff_t>(amounts.size()))
+            << when;
+    };
+    detail::ForgetTenthsColors();
+    single("computed by the single call");
+    single("remembered");
+    batch("remembered, in a batch");
+    detail::ForgetTenthsColors();
+    batch("computed by the batch");
+    single("remembered by the batch");
+}
+
 // One interpolation on round weights and round or random floats, against the reference step.
 TEST(ColorCubeDifferential, CubicInterpolateOnRoundAmountsMatchesReference) {
     std::mt19937_64 rng(1512);
@@ -370,6 +433,7 @@ TEST(ColorCubeDifferential, CubicInterpolateOnRoundAmountsMatchesReference) {
 // fast run): random lengths (the vector widths' multiples, their neighbours and the empty
 // batch), random start positions in the buffers, errors mixed in.
 void ExpectBatchAndSingleCallMatchTheSteps(int rounds) {
+    detail::ForgetTenthsColors(); // so that each unit computes the colours of tenths itself
     std::mt19937_64 rng(1215);
     constexpr std::size_t kMaxLength = 70;
     constexpr std::size_t kMaxOffset = 9;

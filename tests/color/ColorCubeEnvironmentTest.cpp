@@ -5,6 +5,7 @@
 
 #include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
+#include "color/ColorTenths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -167,11 +168,16 @@ TEST_P(ColorCubeEnvironment, RybColorToRgbIsUnaffectedAndRestoresTheEnvironment)
     for (const auto& a : AmountCases()) {
         const auto call = [&] { return RybColorToRgb(a.red, a.yellow, a.blue); };
         const Outcome expected = RunUnder(kHostileEnvironments[0], call).outcome;
-        const auto observed = RunUnder(environment, call);
-        EXPECT_EQ(observed.outcome, expected)
-            << a.name << " (" << a.red << ", " << a.yellow << ", " << a.blue << ")";
-        EXPECT_EQ(observed.after, observed.before) << a.name << " returned " << observed.outcome;
-        mismatches += observed.outcome != expected || observed.after != observed.before;
+        // Colours of tenths computed here, then remembered (ColorTenths.hpp).
+        detail::ForgetTenthsColors();
+        for (const char* when : {"computed", "again"}) {
+            const auto observed = RunUnder(environment, call);
+            EXPECT_EQ(observed.outcome, expected)
+                << a.name << " (" << a.red << ", " << a.yellow << ", " << a.blue << ") " << when;
+            EXPECT_EQ(observed.after, observed.before)
+                << a.name << " returned " << observed.outcome << " " << when;
+            mismatches += observed.outcome != expected || observed.after != observed.before;
+        }
         ASSERT_LT(mismatches, 10) << "stopping after ten mismatches";
     }
 }
