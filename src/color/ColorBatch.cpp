@@ -1,11 +1,9 @@
 // The batch converter: the fast run over the whole batch on the vector unit in use
-// (ColorLanes.cpp), then, for each colour it leaves unsure, the single call's own two runs, or
-// its remembered colour where the amounts are tenths (ColorTenths.hpp).
+// (ColorLanes.cpp), then, for each colour it leaves unsure, the single call's own two runs.
 
 #include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
 #include "color/ColorLanes.hpp"
-#include "color/ColorTenths.hpp"
 
 #include "rtl/FloatEnvironment.hpp"
 
@@ -27,21 +25,14 @@ std::size_t RybColorsToRgb(std::span<const RybAmounts> amounts, std::span<TColor
                 continue;
             }
             errors[i] = ColorError::None;
-            const int tenths =
-                detail::TenthsIndex(amounts[i].red, amounts[i].yellow, amounts[i].blue);
-            if (tenths >= 0 && detail::KnownTenthsColor(tenths, colors[i])) {
+            // The single call's run first: it shows round amounts' blends exact.
+            if (detail::FastRybColorToRgbLanes(amounts[i].red, amounts[i].yellow, amounts[i].blue,
+                                               colors[i])) {
                 continue;
             }
-            // The single call's run first: it shows round amounts' blends exact.
-            if (!detail::FastRybColorToRgbLanes(amounts[i].red, amounts[i].yellow, amounts[i].blue,
-                                                colors[i])) {
-                errors[i] = detail::RybColorToRgbStepByStep(amounts[i].red, amounts[i].yellow,
-                                                            amounts[i].blue, colors[i]);
-                failed += errors[i] != ColorError::None;
-            }
-            if (tenths >= 0 && errors[i] == ColorError::None) {
-                detail::RememberTenthsColor(tenths, colors[i]);
-            }
+            errors[i] = detail::RybColorToRgbStepByStep(amounts[i].red, amounts[i].yellow,
+                                                        amounts[i].blue, colors[i]);
+            failed += errors[i] != ColorError::None;
         }
     }
     return failed;

@@ -12,7 +12,9 @@
 
 #include "color/ColorLanes.hpp"
 #include "color/ColorSteps.hpp"
+#include "color/ColorTenths.hpp"
 
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -497,16 +499,18 @@ bool OneColor(double red, double yellow, double blue, TColor* color) {
     if (!AnyRoundAmount(r, y, b)) {
         return OneColorOn<Tests::NearHalfway>(r, y, b, color);
     }
-    // Where only some amounts are round, every blend is tested both ways: choosing each stage's
-    // test by its weight would branch either way at random on typed amounts.
-    const auto low = [](float t) { return std::bit_cast<std::uint32_t>(t) & 0xFFu; };
-    if ((low(r) | low(y) | low(b)) != 0) {
-        return OneColorOn<Tests::NearHalfwayUnlessExact>(r, y, b, color);
-    }
-    return OneColorOn<Tests::ByWeight>(r, y, b, color) ||
-           OneColorOn<Tests::NearHalfwayUnlessExact>(r, y, b, color);
+    return RememberingTenths(red, yellow, blue, *color, [r, y, b, color] {
+        // Where only some amounts are round, every blend is tested both ways: choosing each
+        // stage's test by its weight would branch either way at random on typed amounts.
+        const auto low = [](float t) { return std::bit_cast<std::uint32_t>(t) & 0xFFu; };
+        if ((low(r) | low(y) | low(b)) != 0) {
+            return OneColorOn<Tests::NearHalfwayUnlessExact>(r, y, b, color);
+        }
+        return OneColorOn<Tests::ByWeight>(r, y, b, color) ||
+               OneColorOn<Tests::NearHalfwayUnlessExact>(r, y, b, color);
+    });
 #else
-    return FastRybColorToRgb(red, yellow, blue, *color);
+    return OneColorOnDoubles(red, yellow, blue, *color);
 #endif
 }
 
@@ -568,7 +572,7 @@ std::size_t OneAfterAnother(const RybAmounts* amounts, std::size_t count, TColor
 }
 
 bool OnDoubles(double red, double yellow, double blue, TColor* color) {
-    return FastRybColorToRgb(red, yellow, blue, *color);
+    return OneColorOnDoubles(red, yellow, blue, *color);
 }
 #endif
 
@@ -624,6 +628,8 @@ const VectorUnit& Chosen() {
 
 } // namespace
 
+std::array<std::atomic<std::uint32_t>, kTenthsColors> tenthsColors{};
+
 bool FastRybColorToRgbLanes(double red, double yellow, double blue, TColor& color) noexcept {
     return Chosen().oneColor(red, yellow, blue, &color);
 }
@@ -641,6 +647,7 @@ const char* VectorUnitName(std::size_t index) noexcept {
 
 void UseVectorUnit(std::size_t index) noexcept {
     chosenUnit.store(AvailableUnits().list[index], std::memory_order_relaxed);
+    ForgetTenthsColors(); // so that the unit's own run computes them again
 }
 
 } // namespace detail

@@ -1,13 +1,15 @@
 #pragma once
 
 // The colours of amounts in tenths, remembered: painters type 0, 0.5, 1 and the tenths between
-// far more often than any other amounts, and on exactly these the fast run's blends land on
-// halfway points and zeros, where it must show them exact or leave them to the 64-bit steps.
-// The 1,331 colours whose three amounts are each the double nearest to k/10 (k = 0 to 10) are
-// kept once known, so a second call with the same amounts only looks its colour up. The answer
-// is the model's own, computed the first time; it does not depend on the environment, so a
-// look-up needs no environment switch and does no floating-point arithmetic at all.
+// far more often than any other amounts. Where an amount is round (0, 0.5 or 1 among tenths)
+// the fast run's blends land on halfway points and zeros, and it must show them exact, which
+// makes it several times slower. So the colours whose three amounts are each the double nearest
+// to k/10 (k = 0 to 10), one of them round, are kept once the fast run has found them, and a
+// later call with the same amounts looks its colour up. Other amounts do not come here: the
+// fast run already tells round amounts from others. The colour is the model's own: it does not
+// depend on the environment or the vector unit.
 
+#include "color/ColorSteps.hpp" // AnyRoundAmount, FastRybColorToRgb
 #include "color/TColor.hpp"
 
 #include <array>
@@ -54,11 +56,12 @@ constexpr std::array<Slot, 16> MakeSlots() {
 inline constexpr std::array<Slot, 16> kSlots = MakeSlots();
 
 // k when `amount` is exactly the double nearest to k/10 (0 is +0 only), else -1. Integer
-// operations only, so it raises no floating-point flag.
+// operations only, so it raises no floating-point flag; and no branch, which on typed amounts
+// would go either way at random.
 constexpr int TenthOf(double amount) noexcept {
     const auto bits = std::bit_cast<std::uint64_t>(amount);
     const Slot& slot = kSlots[SlotOf(bits)];
-    return slot.bits == bits ? slot.tenth : -1;
+    return slot.tenth | -static_cast<int>(slot.bits != bits);
 }
 
 } // namespace tenths
@@ -73,7 +76,7 @@ constexpr int TenthsIndex(double red, double yellow, double blue) noexcept {
 }
 
 // The colours of tenths found so far: the colour with kTenthKnown set, or 0 while unknown.
-// Relaxed atomics: every thread that computes a colour computes the same one.
+// Relaxed atomics: every thread that finds a colour finds the same one.
 inline constexpr std::uint32_t kTenthKnown = std::uint32_t{1} << 31;
 extern std::array<std::atomic<std::uint32_t>, kTenthsColors> tenthsColors;
 
@@ -90,8 +93,36 @@ inline void RememberTenthsColor(int index, TColor color) noexcept {
                                                         std::memory_order_relaxed);
 }
 
+// `run()`, a fast run of the colour into `color` (true, or false when unsure), with the colour
+// remembered where the amounts are tenths, and looked up when it is known.
+template <class Run>
+inline bool RememberingTenths(double red, double yellow, double blue, TColor& color, Run run) {
+    const int tenths = TenthsIndex(red, yellow, blue);
+    if (tenths >= 0 && KnownTenthsColor(tenths, color)) {
+        return true;
+    }
+    const bool sure = run();
+    if (sure && tenths >= 0) {
+        RememberTenthsColor(tenths, color);
+    }
+    return sure;
+}
+
+// The single call's run on doubles (FastRybColorToRgb), where the processor has no vectors for
+// it, with colours of tenths remembered where an amount is round.
+inline bool OneColorOnDoubles(double red, double yellow, double blue, TColor& color) noexcept {
+    const auto run = [red, yellow, blue, &color] {
+        return FastRybColorToRgb(red, yellow, blue, color);
+    };
+    if (!AnyRoundAmount(static_cast<float>(red), static_cast<float>(yellow),
+                        static_cast<float>(blue))) {
+        return run();
+    }
+    return RememberingTenths(red, yellow, blue, color, run);
+}
+
 // Forgets every remembered colour, so that the next calls compute them again: for tests that
-// compare the runs themselves on tenths.
+// compare the runs themselves on tenths, and when a test chooses another vector unit.
 inline void ForgetTenthsColors() noexcept {
     for (auto& known : tenthsColors) {
         known.store(0, std::memory_order_relaxed);
