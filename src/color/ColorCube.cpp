@@ -36,7 +36,10 @@ ColorError RybColorToRgb(double red, double yellow, double blue, TColor& color) 
 
 TColor RybColorToRgb(double red, double yellow, double blue) {
     TColor color = 0;
-    detail::ThrowColorError(ConvertOne(red, yellow, blue, color));
+    if (const ColorError error = ConvertOne(red, yellow, blue, color); error != ColorError::None)
+        [[unlikely]] {
+        detail::ThrowColorError(error);
+    }
     return color;
 }
 
