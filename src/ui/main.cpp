@@ -19,6 +19,12 @@ int main(int argc, char* argv[]) {
         setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
     }
 
+    // Under X11 Qt hands every repaint to the server through shared memory and, before drawing
+    // over the part it last handed over, waits for the server to be done with it: a round trip
+    // inside each button press and release. For a window this small, sending the changed pixels
+    // over the connection is quicker, from the first frame on.
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
+
     pigmavel::TApplication application(argc, argv);
     application.CreateForm(pigmavel::Form1);
     return application.Run();

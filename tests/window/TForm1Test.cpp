@@ -287,6 +287,14 @@ private Q_SLOTS:
                  TApplication::TitleFromFileName(QCoreApplication::applicationFilePath()));
         QVERIFY(!QApplication::windowIcon().isNull());
         QCOMPARE(QApplication::windowIcon().availableSizes().value(0), QSize(32, 32));
+        // The icon is decoded without Qt's image reader; it must give the reader's pixels.
+        const QImage read(QStringLiteral(":/MAINICON"), "PNG");
+        QVERIFY(!read.isNull());
+        QCOMPARE(QApplication::windowIcon()
+                     .pixmap(QSize(32, 32))
+                     .toImage()
+                     .convertToFormat(QImage::Format_ARGB32),
+                 read.convertToFormat(QImage::Format_ARGB32));
     }
 
     void startState() {

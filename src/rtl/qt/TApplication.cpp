@@ -2,24 +2,29 @@
 
 #include "rtl/Errors.hpp"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QResource>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
 
+#include <png.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -165,12 +170,41 @@ void KeepOnScreen(QMessageBox& box) {
     grid->addWidget(pane, row, column, rowSpan, columnSpan);
 }
 
+// A PNG stored as a resource, or a null image when there is none or it cannot be read. Decoded
+// by libpng itself, which Qt loads anyway: Qt's own image reading would first load every image
+// format plugin installed, and for a name without a suffix look its type up in the MIME
+// database, some milliseconds before the first frame for a 32-pixel icon.
+QImage ResourcePng(const QString& path) {
+    const QResource resource(path);
+    if (!resource.isValid()) {
+        return {};
+    }
+    const QByteArray bytes = resource.uncompressedData();
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&png, bytes.constData(),
+                                         static_cast<std::size_t>(bytes.size())) == 0) {
+        return {};
+    }
+    png.format = PNG_FORMAT_RGBA;
+    QImage image(static_cast<int>(png.width), static_cast<int>(png.height),
+                 QImage::Format_RGBA8888);
+    if (image.isNull() ||
+        png_image_finish_read(&png, nullptr, image.bits(),
+                              static_cast<png_int_32>(image.bytesPerLine()), nullptr) == 0) {
+        png_image_free(&png);
+        return {};
+    }
+    return image;
+}
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), title_(TitleFromFileName(applicationFilePath())) {
-    if (QFile::exists(kIconResource)) {
-        setWindowIcon(QIcon(kIconResource));
+    const QImage icon = ResourcePng(kIconResource);
+    if (!icon.isNull()) {
+        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     }
 }
 
