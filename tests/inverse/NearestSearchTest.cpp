@@ -26,11 +26,12 @@ using pigmavel::TColor;
 using pigmavel::TLab;
 using pigmavel::detail::LabFormula;
 
-std::vector<TColor> Box4(unsigned r0, unsigned g0, unsigned b0) {
+// The colours of a box of side x side x side values from (r0, g0, b0).
+std::vector<TColor> CubeBox(unsigned r0, unsigned g0, unsigned b0, unsigned side) {
     std::vector<TColor> box;
-    for (unsigned b = b0; b < b0 + 4; ++b) {
-        for (unsigned g = g0; g < g0 + 4; ++g) {
-            for (unsigned r = r0; r < r0 + 4; ++r) {
+    for (unsigned b = b0; b < b0 + side; ++b) {
+        for (unsigned g = g0; g < g0 + side; ++g) {
+            for (unsigned r = r0; r < r0 + side; ++r) {
                 box.push_back(MakeColor(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                                         static_cast<std::uint8_t>(b)));
             }
@@ -91,17 +92,19 @@ TEST(LabFormula, WithinToleranceOfLittleCms) {
     }
 }
 
-// Boxes of 4x4x4 colours against targets: the box's bound stays below every member's
-// distance, and each member's range (RT taken anywhere the box allows, and computed) holds
-// Little CMS's distance. Targets are random, greys, black, and colours whose hue is opposite
-// to the box's, where CIEDE2000's mean hue jumps.
+// Boxes of 4x4x4 colours (the index's smallest) and of 2x2x2 (whose tighter bounds come nearer
+// the distances) against targets: the box's bound stays below every member's distance, and each
+// member's range (RT taken anywhere the box allows, and computed; stopped early at ceilings below
+// and near its distance) holds Little CMS's distance. Targets are random, greys, black, and colours
+// whose hue is opposite to the box's, where CIEDE2000's mean hue jumps.
 TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
     std::mt19937 rng(13);
     std::uniform_int_distribution<unsigned> corner(0, 252);
     std::uniform_int_distribution<TColor> anyColor(0, 0xFFFFFF);
     const LabFormula& formula = pigmavel::detail::SharedLabFormula();
     for (int i = 0; i < 1'500; ++i) {
-        const std::vector<TColor> box = Box4(corner(rng), corner(rng), corner(rng));
+        const std::vector<TColor> box =
+            CubeBox(corner(rng), corner(rng), corner(rng), i % 2 == 0 ? 4u : 2u);
         std::vector<TLab> labs(box.size());
         RgbToLab(box, labs);
         const pigmavel::detail::LchBox bounds = IndexBox(box);
@@ -116,7 +119,8 @@ TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
                                 TLab{first.L, -2 * first.a, -2 * first.b}};
         for (const TLab& target : targets) {
             double nearest = std::numeric_limits<double>::infinity();
-            const auto weights = pigmavel::detail::WeightBoundsOf(target, bounds);
+            const pigmavel::detail::BoundTarget from(target);
+            const auto weights = pigmavel::detail::WeightBoundsOf(from, bounds);
             for (std::size_t m = 0; m < box.size(); ++m) {
                 const double exact = DeltaE2000(target, labs[m]);
                 nearest = std::min(nearest, exact);
@@ -125,16 +129,17 @@ TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
                     pigmavel::detail::kGreyChroma * pigmavel::detail::kGreyChroma) {
                     continue; // the search measures these with Little CMS
                 }
-                // No ceiling, one the range may stop at, and one that makes it take RT itself.
-                for (const double ceiling :
-                     {-1.0, 0.5 * exact, std::numeric_limits<double>::infinity()}) {
+                // No ceiling, ones the range may stop at (well below and just below the distance,
+                // where the angle-free hue bound decides), and one that makes it take RT itself.
+                for (const double ceiling : {-1.0, 0.5 * exact, 0.9 * exact, exact - 0.02,
+                                             std::numeric_limits<double>::infinity()}) {
                     const auto range =
                         pigmavel::detail::DeltaE2000Range(target, value, weights, ceiling);
                     ASSERT_LE(range.low, exact) << std::hex << box[m];
                     ASSERT_GE(range.high, exact) << std::hex << box[m];
                 }
             }
-            ASSERT_LE(pigmavel::detail::LowerBound(target, bounds), nearest)
+            ASSERT_LE(pigmavel::detail::LowerBound(from, bounds), nearest)
                 << "box at " << std::hex << box.front();
         }
     }

@@ -3,6 +3,7 @@
 #include "inverse/lab/Ciede2000.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -150,9 +151,11 @@ Arc StretchedHue(double a, double b) {
 
 // The largest weight T of the hue difference over a range of mean hues, and the largest
 // |sin(2 dTheta)|, dTheta = 30 exp(-((h - 275) / 25)^2) degrees, that sets RT. Both from
-// tables by whole degrees: T's slope is below 0.043 per degree, so its samples every tenth of
-// a degree plus 0.003 bound it over each degree; dTheta falls with the distance from 275, so
-// the whole degrees below the distance bound it.
+// tables: T's by whole degrees, its slope is below 0.043 per degree, so its samples every
+// tenth of a degree plus 0.003 bound it over each degree; dTheta falls with the distance from
+// 275, so its value at the tenth of a degree below the distance bounds it. (Whole degrees
+// there left the bounds of boxes in the blue, where RT is strong, loose enough to open a
+// twentieth more boxes.)
 class HueWeights {
 public:
     HueWeights() {
@@ -170,8 +173,9 @@ public:
                 topT_[level][i] = std::max(topT_[level - 1][i], topT_[level - 1][i + half]);
             }
         }
-        for (std::size_t d = 0; d <= 180; ++d) {
-            rotation_[d] = std::sin(2.0 * DeltaTheta(275.0 + static_cast<double>(d)));
+        for (std::size_t d = 0; d <= 180 * kRotationSteps; ++d) {
+            rotation_[d] =
+                std::sin(2.0 * DeltaTheta(275.0 + static_cast<double>(d) / kRotationSteps));
         }
     }
 
@@ -196,14 +200,16 @@ public:
         if (Ahead(arc.start, 275.0) > arc.width) {
             distance = std::min(Ahead(arc.start + arc.width, 275.0), Ahead(275.0, arc.start));
         }
-        return rotation_[static_cast<std::size_t>(std::min(distance, 180.0))];
+        return rotation_[static_cast<std::size_t>(
+            std::min(distance * kRotationSteps, 180.0 * kRotationSteps))];
     }
 
 private:
     static constexpr double kTopT = 1.58; // T is at most 1.5725
     static constexpr std::size_t kLevels = 10;
     double topT_[kLevels][720] = {};
-    double rotation_[181] = {};
+    static constexpr int kRotationSteps = 10; // per degree
+    double rotation_[180 * kRotationSteps + 1] = {};
 };
 
 const HueWeights& Weights() {
@@ -254,15 +260,20 @@ Arc StretchedArc(const LchBox& box, double highG) {
     return Arc{Wrap(box.hueStart - turn), box.hueWidth + 2.0 * turn};
 }
 
-// The hue of the target's (stretch * a, b) for every stretch from 1 + lowG to 1 + highG.
-Arc HueBetween(const TLab& target, double lowG, double highG) {
-    const double h1 = HueDegrees(target.b, PrimedA(target.a, lowG));
-    const double h2 = HueDegrees(target.b, PrimedA(target.a, highG));
+// The hue of the target's (stretch * a, b) for every stretch from 1 + lowG to 1 + highG: the
+// arc between its hues at the steps of G just outside that range.
+Arc HueBetween(const BoundTarget& target, double lowG, double highG) {
+    constexpr double kSteps = BoundTarget::kHueSteps;
+    constexpr double kLast = kSteps / 2;
+    const auto low = static_cast<std::size_t>(std::clamp(std::floor(lowG * kSteps), 0.0, kLast));
+    const auto high = static_cast<std::size_t>(std::clamp(std::ceil(highG * kSteps), 0.0, kLast));
+    const double h1 = target.StretchedHue(low);
+    const double h2 = target.StretchedHue(high);
     return Ahead(h1, h2) <= 180.0 ? Arc{h1, Ahead(h1, h2)} : Arc{h2, Ahead(h2, h1)};
 }
 
 // The shortest arc holding every angle: the complement of the widest gap between neighbours.
-void CoveringArc(std::vector<double>& angles, double& start, double& width) {
+void CoveringArc(std::span<double> angles, double& start, double& width) {
     std::sort(angles.begin(), angles.end());
     double widestGap = 360.0 - angles.back() + angles.front();
     start = angles.front();
@@ -285,9 +296,26 @@ double PairLowerBound(const TLab& one, const TLab& two) {
     return PairBound(one, two, HueWeightBounds{weights.TopT(meanHue), rotationSine, rotationSine});
 }
 
+BoundTarget::BoundTarget(const TLab& lab) : lab_(lab), chroma_(ciede2000::Chroma(lab.a, lab.b)) {
+    hues_.fill(-1.0);
+}
+
+double BoundTarget::StretchedHue(std::size_t step) const {
+    double& hue = hues_[step];
+    if (hue < 0.0) {
+        const double g = static_cast<double>(step) / static_cast<double>(kHueSteps);
+        hue = HueDegrees(lab_.b, PrimedA(lab_.a, g));
+    }
+    return hue;
+}
+
 HueWeightBounds WeightBoundsOf(const TLab& target, const LchBox& box) {
+    return WeightBoundsOf(BoundTarget(target), box);
+}
+
+HueWeightBounds WeightBoundsOf(const BoundTarget& target, const LchBox& box) {
     const HueWeights& weights = Weights();
-    const double chroma = Chroma(target.a, target.b);
+    const double chroma = target.Chroma();
     if (chroma == 0.0) {
         const double rotationSine = weights.RotationSine(Arc{0.0, 360.0});
         return HueWeightBounds{weights.TopT(Arc{0.0, 360.0}), rotationSine, rotationSine};
@@ -352,7 +380,8 @@ LchBox BoundsOf(const LabRange& range) {
     if (range.lowA <= 0.0 && range.highA >= 0.0 && range.lowB <= 0.0 && range.highB >= 0.0) {
         return box;
     }
-    std::vector<double> hues{
+    // On the stack: the index builds one of these for each of its boxes.
+    std::array<double, 4> hues{
         HueDegrees(range.lowB, range.lowA), HueDegrees(range.lowB, range.highA),
         HueDegrees(range.highB, range.lowA), HueDegrees(range.highB, range.highA)};
     CoveringArc(hues, box.hueStart, box.hueWidth);
@@ -360,6 +389,11 @@ LchBox BoundsOf(const LabRange& range) {
 }
 
 double LowerBound(const TLab& target, const LchBox& box) {
+    return LowerBound(BoundTarget(target), box);
+}
+
+double LowerBound(const BoundTarget& bound, const LchBox& box) {
+    const TLab& target = bound.Lab();
     // Lightness: SL grows with the distance of the mean lightness from 50.
     const double dL = std::max({0.0, box.lowL - target.L, target.L - box.highL});
     const double meanL1 = 0.5 * (target.L + box.lowL) - 50.0;
@@ -368,7 +402,7 @@ double LowerBound(const TLab& target, const LchBox& box) {
     const double sl = SLOfSquare(farL);
 
     // Chroma after a is stretched by 1 + G, G falling as the mean chroma grows.
-    const double chroma = Chroma(target.a, target.b);
+    const double chroma = bound.Chroma();
     const double highG = G(0.5 * (chroma + box.lowC));
     const double lowG = G(0.5 * (chroma + box.highC));
     const double targetLowC = Chroma(PrimedA(target.a, lowG), target.b);
@@ -388,7 +422,7 @@ double LowerBound(const TLab& target, const LchBox& box) {
     MeanPieces pieces;
     pieces.piece[pieces.count++] = MeanPiece{Arc{0.0, 360.0}, 0};
     if (chroma > 0.0) {
-        const Arc targetHue = HueBetween(target, lowG, highG);
+        const Arc targetHue = HueBetween(bound, lowG, highG);
         const Arc boxHue = StretchedArc(box, highG);
         pieces = MeanHues(targetHue, boxHue);
         if (boxHue.width < 360.0) {

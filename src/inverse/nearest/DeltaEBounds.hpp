@@ -2,6 +2,8 @@
 
 #include "inverse/lab/Cielab.hpp"
 
+#include <array>
+#include <cstddef>
 #include <span>
 
 namespace pigmavel::detail {
@@ -26,6 +28,29 @@ struct LabRange {
 // found from the range's corners alone).
 LchBox BoundsOf(const LabRange& range);
 
+// The colour a search measures from, with what the bounds below would otherwise work out again
+// for every box: its chroma, and the hue of its (s a, b) for the stretches s = 1 + G that
+// CIEDE2000 applies, at G = k / kHueSteps, each computed the first time a bound asks for it
+// (a search asks for a few of them thousands of times). Between two such steps the hue turns
+// monotonically, so the hues at the steps around a range of G bound the hues within it, at
+// most 0.5 / kHueSteps radians wider on each side. One per search: not thread-safe.
+class BoundTarget {
+public:
+    static constexpr std::size_t kHueSteps = 1024; // G lies in [0, 1/2]: 512 steps used
+
+    explicit BoundTarget(const TLab& lab);
+
+    [[nodiscard]] const TLab& Lab() const noexcept { return lab_; }
+    [[nodiscard]] double Chroma() const noexcept { return chroma_; }
+    // The hue in degrees of ((1 + step / kHueSteps) a, b), step <= kHueSteps / 2.
+    [[nodiscard]] double StretchedHue(std::size_t step) const;
+
+private:
+    TLab lab_;
+    double chroma_;
+    mutable std::array<double, kHueSteps / 2 + 1> hues_; // -1 until computed
+};
+
 // A lower bound on the CIEDE2000 from `target` to any CIELAB value in `box`. Term by term:
 //   dE00^2 = (dL/SL)^2 + x^2 + y^2 + RT x y,  x = dC'/SC, y = dH'/SH,  -RC sin 60deg <= RT <= 0.
 // Each of dL, dC', dH' is bounded below and each of SL, SC, SH, RC, |RT| above over the box:
@@ -35,6 +60,7 @@ LchBox BoundsOf(const LabRange& range);
 // hue can lie. The x, y part is then bounded by the least of x^2 + y^2 - |RT| x y over the
 // quadrant above the lower bounds (a convex form, so at its corner or on an edge).
 double LowerBound(const TLab& target, const LchBox& box);
+double LowerBound(const BoundTarget& target, const LchBox& box);
 
 // A lower bound on the CIEDE2000 between two CIELAB values, without its angles.
 double PairLowerBound(const TLab& one, const TLab& two);
@@ -49,6 +75,7 @@ struct HueWeightBounds {
     double rotationNegative;
 };
 HueWeightBounds WeightBoundsOf(const TLab& target, const LchBox& box);
+HueWeightBounds WeightBoundsOf(const BoundTarget& target, const LchBox& box);
 
 // The same lower bound for a value known to lie in a box, with the box's weight bounds in
 // place of its own angles: no angle is computed, so it costs a few square roots. Every term

@@ -82,6 +82,39 @@ DistanceRange DeltaE2000Range(const TLab& target, const TLab& candidate,
     if (reach >= 0.0 && floor > reach * reach) {
         return DistanceRange{std::sqrt(floor) - kFormulaMargin, kNoCeiling};
     }
+    const double rc = RC(meanC);
+    // Far from the target, the hue term without its angles: dH'^2 = 2 C'1 C'2 (1 - cos dh') is
+    // the squared distance of (a'1, b1) and (a'2, b2) less dC'^2, SH at most with T at the
+    // box's top, and RT x y at its most (-RC top |x| y) where dC' and dH' may share a sign.
+    // dH' has the sign of the cross product of the two, unless the candidate's hue, which may
+    // turn by kTolerance / C'2 radians, can bring it to the other side; near opposite hues the
+    // angles decide, below. The rounding of the difference (a few 1e-14 of the squares) moves
+    // dH' by far less than kFormulaMargin.
+    const double dotProduct = a1 * a2 + target.b * candidate.b;
+    if (reach >= 0.0 && cp1 > 0.0 && dotProduct >= -0.999 * cp1 * cp2) {
+        const double da = a2 - a1;
+        const double db = candidate.b - target.b;
+        const double dC = cp2 - cp1;
+        const double hueSquare = std::max(0.0, da * da + db * db - dC * dC);
+        const double yLow = std::sqrt(hueSquare) / SH(meanC, weights.topT);
+        const double cross = a1 * candidate.b - target.b * a2;
+        const double unsure = (2.0 * kTolerance / cp2 + 1e-7) * cp1 * cp2;
+        double top = 0.0;
+        if (std::fabs(cross) <= unsure) {
+            top = topEither;
+        } else if (cross > 0.0 && dC > 0.0) {
+            top = weights.rotationPositive;
+        } else if (cross < 0.0 && dC < 0.0) {
+            top = weights.rotationNegative;
+        }
+        const double r = rc * top;
+        const double ax = std::fabs(x);
+        const double y = std::max(yLow, 0.5 * r * ax);
+        const double least = l * l + ax * ax + y * y - r * ax * y;
+        if (least > reach * reach) {
+            return DistanceRange{std::sqrt(least) - kFormulaMargin, kNoCeiling};
+        }
+    }
     if (cp1 == 0.0) {
         // A target with no chroma: no hue term (dH' = 0), so neither T nor RT counts.
         const double value = std::sqrt(l * l + x * x);
@@ -110,7 +143,6 @@ DistanceRange DeltaE2000Range(const TLab& target, const TLab& candidate,
 
     // RT x y: RT = -RC sin(2 dTheta) lies in [-RC top, 0], top the box's bound for the sign
     // of the hue step.
-    const double rc = RC(meanC);
     const double top = dH >= 0.0 ? weights.rotationPositive : weights.rotationNegative;
     const double most = rc * top * x * y; // RT x y lies between -most and 0
     double low = std::sqrt(std::max(0.0, base - std::max(most, 0.0)));

@@ -21,7 +21,8 @@ namespace pigmavel::detail {
 // their bisector, T from the multiple-angle formulas. Only RT needs the mean hue in degrees;
 // the range first takes RT anywhere within `weights` (the candidate lies in a box with those
 // bounds), and computes it only when the range could then still reach below `ceiling` and RT
-// widens it by more than a hundredth. Where the lightness and chroma terms alone put the
+// widens it by more than a hundredth. Where the lightness and chroma terms alone, or they and
+// the hue term taken without its angle (T and RT at their bounds in `weights`), put the
 // distance above `ceiling`, the range stops there: its high end is then infinite.
 inline constexpr double kGreyChroma = 0.5;
 inline constexpr double kFormulaMargin = 0.01;

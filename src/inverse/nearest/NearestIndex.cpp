@@ -169,6 +169,7 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
         candidates == Candidates::ThreeDecimals ? decimal_ : table_;
     const LabFormula& formula = SharedLabFormula();
     const TLab lab = RgbToLab(target);
+    const BoundTarget from(lab);
     Work work;
 
     // Boxes by lower bound, smallest first: (bound, level, index).
@@ -184,7 +185,7 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
                                                                         std::move(storage));
     for (std::uint32_t i = 0; i < boxes_[0].size(); ++i) {
         if (boxes_[0][i].occupied) {
-            heap.push(Entry{LowerBound(lab, boxes_[0][i].Bounds()), 0, i});
+            heap.push(Entry{LowerBound(from, boxes_[0][i].Bounds()), 0, i});
         }
     }
 
@@ -216,7 +217,7 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
                             continue;
                         }
                         ++work.bounds;
-                        const double bound = LowerBound(lab, box.Bounds());
+                        const double bound = LowerBound(from, box.Bounds());
                         if (bound <= ceiling) {
                             heap.push(Entry{bound, level, child});
                         }
@@ -228,7 +229,7 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
         // Each colour gets a range for its distance (most stop at its lightness and chroma
         // terms); greys, whose hue the formula does not pin down, Little CMS's distance.
         ++work.boxes;
-        const HueWeightBounds weights = WeightBoundsOf(lab, boxes_[kLeaf][entry.index].Bounds());
+        const HueWeightBounds weights = WeightBoundsOf(from, boxes_[kLeaf][entry.index].Bounds());
         for (std::uint64_t mask = masks[entry.index]; mask != 0; mask &= mask - 1) {
             const TColor color =
                 ColorOf(entry.index, static_cast<unsigned>(std::countr_zero(mask)));
