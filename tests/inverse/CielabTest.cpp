@@ -129,7 +129,8 @@ TEST(NearestBounds, BoxBoundNeverExceedsItsNearestMember) {
             for (const TLab& lab : labs) {
                 nearest = std::min(nearest, DeltaE2000(target, lab));
             }
-            ASSERT_LE(pigmavel::detail::LowerBound(target, bounds), nearest)
+            ASSERT_LE(pigmavel::detail::LowerBound(pigmavel::detail::BoundTarget(target), bounds),
+                      nearest)
                 << "box at " << r0 << " " << g0 << " " << b0;
         }
     }

@@ -309,10 +309,6 @@ double BoundTarget::StretchedHue(std::size_t step) const {
     return hue;
 }
 
-HueWeightBounds WeightBoundsOf(const TLab& target, const LchBox& box) {
-    return WeightBoundsOf(BoundTarget(target), box);
-}
-
 HueWeightBounds WeightBoundsOf(const BoundTarget& target, const LchBox& box) {
     const HueWeights& weights = Weights();
     const double chroma = target.Chroma();
@@ -386,10 +382,6 @@ LchBox BoundsOf(const LabRange& range) {
         HueDegrees(range.highB, range.lowA), HueDegrees(range.highB, range.highA)};
     CoveringArc(hues, box.hueStart, box.hueWidth);
     return box;
-}
-
-double LowerBound(const TLab& target, const LchBox& box) {
-    return LowerBound(BoundTarget(target), box);
 }
 
 double LowerBound(const BoundTarget& bound, const LchBox& box) {

@@ -59,7 +59,6 @@ private:
 // (in SH) and the rotation angle (in RT) take their largest values over the arc where the mean
 // hue can lie. The x, y part is then bounded by the least of x^2 + y^2 - |RT| x y over the
 // quadrant above the lower bounds (a convex form, so at its corner or on an edge).
-double LowerBound(const TLab& target, const LchBox& box);
 double LowerBound(const BoundTarget& target, const LchBox& box);
 
 // A lower bound on the CIEDE2000 between two CIELAB values, without its angles.
@@ -74,7 +73,6 @@ struct HueWeightBounds {
     double rotationPositive;
     double rotationNegative;
 };
-HueWeightBounds WeightBoundsOf(const TLab& target, const LchBox& box);
 HueWeightBounds WeightBoundsOf(const BoundTarget& target, const LchBox& box);
 
 // The same lower bound for a value known to lie in a box, with the box's weight bounds in
