@@ -4,38 +4,62 @@
 #include "rtl/HexText.hpp"
 #include "rtl/NumberText.hpp"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace pigmavel::cli {
 namespace {
 
-// A byte as IntToText writes it (plain digits, no leading zeros) at `at`; returns the end.
-char* PutByteDecimal(unsigned byte, char* at) {
-    if (byte >= 100) {
-        *at++ = static_cast<char>('0' + byte / 100);
+// Every byte as IntToText writes it (plain digits, no leading zeros) followed by a space, and
+// every byte as two hex digits: a colour line is then a few copies of four and two bytes, with
+// no division and no branch on the number of digits. A million-line input writes one line each.
+struct DecimalByte {
+    char text[4];     // the digits, a space, then nothing that counts
+    std::size_t size; // digits and space
+};
+
+constexpr std::array<DecimalByte, 256> kDecimalBytes = [] {
+    std::array<DecimalByte, 256> bytes{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        char* at = bytes[byte].text;
+        if (byte >= 100) {
+            *at++ = static_cast<char>('0' + byte / 100);
+        }
+        if (byte >= 10) {
+            *at++ = static_cast<char>('0' + byte / 10 % 10);
+        }
+        *at++ = static_cast<char>('0' + byte % 10);
+        *at++ = ' ';
+        bytes[byte].size = static_cast<std::size_t>(at - bytes[byte].text);
     }
-    if (byte >= 10) {
-        *at++ = static_cast<char>('0' + byte / 10 % 10);
+    return bytes;
+}();
+
+constexpr std::array<std::array<char, 2>, 256> kHexBytes = [] {
+    std::array<std::array<char, 2>, 256> bytes{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        PutHexByte(byte, bytes[byte].data());
     }
-    *at++ = static_cast<char>('0' + byte % 10);
-    return at;
-}
+    return bytes;
+}();
 
 } // namespace
 
 void AppendColorLine(TColor color, std::string& out) {
-    const unsigned red = RedOf(color);
-    const unsigned green = GreenOf(color);
-    const unsigned blue = BlueOf(color);
-    char line[24]; // "255 255 255 #ffffff": 19
-    char* at = PutByteDecimal(red, line);
-    *at++ = ' ';
-    at = PutByteDecimal(green, at);
-    *at++ = ' ';
-    at = PutByteDecimal(blue, at);
-    *at++ = ' ';
+    const unsigned bytes[] = {RedOf(color), GreenOf(color), BlueOf(color)};
+    char line[24]; // "255 255 255 #ffffff": 19, and room for a whole DecimalByte after 11
+    char* at = line;
+    for (const unsigned byte : bytes) {
+        std::memcpy(at, kDecimalBytes[byte].text, sizeof kDecimalBytes[byte].text);
+        at += kDecimalBytes[byte].size;
+    }
     *at++ = '#';
-    at = PutHexByte(blue, PutHexByte(green, PutHexByte(red, at)));
+    for (const unsigned byte : bytes) {
+        std::memcpy(at, kHexBytes[byte].data(), 2);
+        at += 2;
+    }
     out.append(line, at);
 }
 

@@ -9,7 +9,7 @@ namespace pigmavel {
 inline constexpr char kHexDigits[] = "0123456789abcdef";
 
 // Writes `byte` (0 to 255) as two lower-case hex digits at `at`; returns the end.
-inline char* PutHexByte(unsigned byte, char* at) {
+constexpr char* PutHexByte(unsigned byte, char* at) {
     *at++ = kHexDigits[(byte >> 4) & 0xFu];
     *at++ = kHexDigits[byte & 0xFu];
     return at;

@@ -7,10 +7,13 @@
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -174,6 +177,34 @@ bool IntegerDouble(std::uint64_t w, std::int64_t q, bool negative, std::uint64_t
     return true;
 }
 
+// The doubles of w / 10^k for k of 0 to 3 and w from 0 to 10^k: the amounts in the cube with
+// at most three decimals, which are what painters type ("0.5", "0.25", "0.125") and what a
+// million-line input mostly holds. IntegerDouble works each out once, at the first amount read
+// (about 1,100 of them, microseconds), so a table entry is that step's answer by construction;
+// one it cannot decide is left to the caller's path. A lookup costs a fraction of the 128-bit
+// product it saves.
+constexpr std::size_t kShortDecimalStart[] = {0, 2, 13, 114};
+constexpr std::uint64_t kShortDecimalLimit[] = {1, 10, 100, 1000};
+constexpr std::uint64_t kUndecided = ~std::uint64_t{0}; // no double has these bits here
+
+const std::array<std::uint64_t, 1115>& ShortDecimals() {
+    static const std::array<std::uint64_t, 1115> table = [] {
+        std::array<std::uint64_t, 1115> doubles{};
+        for (std::size_t k = 0; k < std::size(kShortDecimalStart); ++k) {
+            for (std::uint64_t w = 0; w <= kShortDecimalLimit[k]; ++w) {
+                std::uint64_t bits = 0;
+                bool overflow = false;
+                doubles[kShortDecimalStart[k] + w] =
+                    IntegerDouble(w, -static_cast<std::int64_t>(k), false, bits, overflow)
+                        ? bits
+                        : kUndecided;
+            }
+        }
+        return doubles;
+    }();
+    return table;
+}
+
 // The commonest typed amount, a sign and at most 19 digits around one separator with nothing
 // else ("0.125", "-3."), in one pass; false for any other text, which the full scan reads. A
 // space is never taken for the separator here: the scan skips leading spaces first.
@@ -216,6 +247,13 @@ bool PlainAmount(std::string_view text, std::uint64_t& bits, bool& overflow) {
     if (w == 0) {
         bits = negative ? kSignBit : 0;
         return true;
+    }
+    if (fraction <= 3 && w <= kShortDecimalLimit[fraction]) {
+        const std::uint64_t known = ShortDecimals()[kShortDecimalStart[fraction] + w];
+        if (known != kUndecided) {
+            bits = (negative ? kSignBit : 0) | known;
+            return true;
+        }
     }
     return IntegerDouble(w, -fraction, negative, bits, overflow);
 }

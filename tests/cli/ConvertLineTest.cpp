@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -248,6 +249,26 @@ TEST(ConvertLine, ColorLineFromBytes) {
         std::string out;
         AppendColorLine(c.color, out);
         EXPECT_EQ(out, c.line);
+    }
+}
+
+// Every byte in every place of the line, beside others of one, two and three digits, against
+// the printf form of the same line.
+TEST(ConvertLine, ColorLineHasEveryByteInEveryPlace) {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        const unsigned others[] = {0, 9, 10, 99, 100, 255, (byte * 7 + 3) % 256};
+        for (const unsigned other : others) {
+            const unsigned lines[][3] = {
+                {byte, other, other}, {other, byte, other}, {other, other, byte}};
+            for (const auto& rgb : lines) {
+                char expected[32];
+                std::snprintf(expected, sizeof expected, "%u %u %u #%02x%02x%02x", rgb[0], rgb[1],
+                              rgb[2], rgb[0], rgb[1], rgb[2]);
+                std::string out = "kept:";
+                AppendColorLine(static_cast<TColor>(rgb[0] | rgb[1] << 8 | rgb[2] << 16), out);
+                EXPECT_EQ(out, std::string("kept:") + expected);
+            }
+        }
     }
 }
 

@@ -329,6 +329,40 @@ TEST_F(NumberText, RunsOfEveryLengthAroundEightByteSteps) {
     }
 }
 
+// Amounts of up to three decimals in the cube are looked up, not worked out: every one of them,
+// written the ways a painter types it, against from_chars, and the first values past the looked
+// up ones on every side (more decimals, more than 1, a padded zero, exponents).
+TEST_F(NumberText, EveryAmountOfUpToThreeDecimalsIsAsFromChars) {
+    const auto expectAsFromChars = [](const std::string& text, const std::string& plain) {
+        double expected = 0;
+        std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+        SCOPED_TRACE(text);
+        ExpectSameDouble(TextToFloat(text), expected);
+    };
+    for (int decimals = 0; decimals <= 4; ++decimals) {
+        int scale = 1;
+        for (int i = 0; i < decimals; ++i) {
+            scale *= 10;
+        }
+        for (int w = 0; w <= scale + 1; ++w) {
+            std::string text = std::to_string(w / scale);
+            if (decimals > 0) {
+                const std::string fraction = std::to_string(scale + w % scale).substr(1);
+                text += "." + fraction;
+            }
+            expectAsFromChars(text, text);
+            expectAsFromChars("-" + text, "-" + text);
+            expectAsFromChars("+" + text, text);
+            expectAsFromChars(text + (decimals > 0 ? "0" : ".0"), text);
+            expectAsFromChars(" " + text + " ", text);
+            expectAsFromChars(text + "e0", text);
+            if (decimals > 0 && w < scale) {
+                expectAsFromChars(text.substr(1), "0" + text.substr(1)); // ".125"
+            }
+        }
+    }
+}
+
 // Past the extended limit's 4933 significant digits the text is rejected however it goes on,
 // with the same message as any other invalid text: the whole text, even what was not read.
 TEST_F(ExtendedLimit, TooManyDigitsAreRejectedWhateverFollows) {
