@@ -239,10 +239,44 @@ std::optional<std::string> Rebuilt(const Parts& parts, std::size_t zeros, std::s
 
 } // namespace
 
+// A line that PlainAmountsToFloats reads in one pass has three tab-separated fields, each of
+// which TextToFloat reads as the same double.
+void CheckLineOfThree(std::string_view line) {
+    double values[3] = {};
+    if (!pigmavel::PlainAmountsToFloats(line, '\t', values)) {
+        return;
+    }
+    std::string_view rest = line;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t tab = rest.find('\t');
+        if ((i < 2) == (tab == std::string_view::npos)) {
+            std::fprintf(stderr, "read in one pass, but not three fields: [%.*s]\n",
+                         static_cast<int>(line.size()), line.data());
+            std::abort();
+        }
+        const std::string_view field = rest.substr(0, tab);
+        double expected = 0;
+        try {
+            expected = TextToFloat(field);
+        } catch (...) {
+            std::fprintf(stderr, "read in one pass, but field %zu is refused: [%.*s]\n", i,
+                         static_cast<int>(line.size()), line.data());
+            std::abort();
+        }
+        if (std::memcmp(&expected, &values[i], sizeof expected) != 0) {
+            std::fprintf(stderr, "field %zu read in one pass as %a, alone as %a: [%.*s]\n", i,
+                         values[i], expected, static_cast<int>(line.size()), line.data());
+            std::abort();
+        }
+        rest.remove_prefix(std::min(rest.size(), field.size() + 1));
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const Outcome outcome = Check(text);
 
+    CheckLineOfThree(text);
     CheckSame("trailing spaces changed the outcome", outcome, std::string(text) + "   ");
     CheckSame("leading spaces changed the outcome", outcome, "  " + std::string(text));
 

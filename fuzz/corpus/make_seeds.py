@@ -31,6 +31,9 @@ TEXTS = [
     ("negative-underflow", "-1e-400"), ("exact-decimal", "123456789012345678"),
     ("overflow", "1e400"), ("negative-overflow", "-1e309"), ("extended-range", "1e4931"),
     ("empty", ""), ("only-spaces", "   "), ("comma", "0,5"), ("leading-tab", "\t0.5"),
+    # Lines of three amounts, which are also read in one pass.
+    ("line-of-three", "0.5\t0.25\t1"), ("line-of-three-signs", "-0.125\t+.5\t5."),
+    ("line-of-three-19-digits", "1234567890123456789\t.1234567890123456789\t-0"),
     ("trailing-tab", "0.5\t"), ("no-break-space", "\u00a00.5"), ("line-break", "0.5\n"),
     ("lone-plus", "+"), ("lone-minus", "-"), ("space-after-sign", "- 1"), ("two-signs", "+-1"),
     ("space-before-exponent", "1 e5"), ("space-in-exponent", "1e 5"),

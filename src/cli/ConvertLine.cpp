@@ -53,6 +53,14 @@ LineOutcome AppendLineConversion(std::string_view line, std::string& out) {
 void ConversionBatch::Add(std::string_view line) {
     Entry entry;
     try {
+        // Most lines are three plain amounts: read in one pass, they need no splitting.
+        if (double values[kAmountCount]; PlainAmountsToFloats(line, '\t', values)) {
+            entry.slot = amounts_.size();
+            amounts_.push_back(RybAmounts{values[0], values[1], values[2]});
+            entries_.push_back(entry);
+            converted_ = false;
+            return;
+        }
         const auto fields = SplitAtTabs(line);
         if (fields.count != kAmountCount) {
             entry.kind = Kind::Misshapen;

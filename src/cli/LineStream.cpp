@@ -45,7 +45,12 @@ int Finish(std::ostream& out, std::ostream& err, int status) {
 namespace {
 
 bool IsBlank(std::string_view line) {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
+    for (const char c : line) {
+        if (c != ' ' && c != '\t') {
+            return false; // mostly the first: a line of amounts starts with one
+        }
+    }
+    return true;
 }
 
 // Answers are handed to the stream in blocks of about this size.

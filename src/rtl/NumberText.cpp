@@ -206,15 +206,10 @@ const std::array<std::uint64_t, 1115>& ShortDecimals() {
 }
 
 // The commonest typed amount, a sign and at most 19 digits around one separator with nothing
-// else ("0.125", "-3."), in one pass; false for any other text, which the full scan reads. A
-// space is never taken for the separator here: the scan skips leading spaces first.
-bool PlainAmount(std::string_view text, std::uint64_t& bits, bool& overflow) {
-    const std::size_t n = text.size();
-    if (n > static_cast<std::size_t>(kExactDigits) + 2) { // a sign, 19 digits, the separator
-        return false;
-    }
-    const char* p = text.data();
-    const char* const end = p + n;
+// else ("0.125", "-3."), in one pass from `p` up to `end` or the first `stop`, where `p` is left;
+// false for any other text, which the full scan reads. A space is never taken for the separator
+// here: the scan skips leading spaces first. Never overflows: 19 digits stay below 10^19.
+bool PlainAmountAt(const char*& p, const char* const end, char stop, std::uint64_t& bits) {
     const bool negative = p != end && *p == '-';
     if (p != end && (*p == '-' || *p == '+')) {
         ++p;
@@ -226,7 +221,7 @@ bool PlainAmount(std::string_view text, std::uint64_t& bits, bool& overflow) {
         w = w * 10 + static_cast<std::uint64_t>(*p - '0');
     }
     std::int64_t fraction = 0;
-    const bool separator = p != end;
+    const bool separator = p != end && *p != stop;
     if (separator) {
         if (*p != DecimalSeparator || *p == ' ') {
             return false;
@@ -235,7 +230,7 @@ bool PlainAmount(std::string_view text, std::uint64_t& bits, bool& overflow) {
         for (; p != end && IsDigit(*p); ++p) {
             w = w * 10 + static_cast<std::uint64_t>(*p - '0');
         }
-        if (p != end) {
+        if (p != end && *p != stop) {
             return false;
         }
         fraction = p - first;
@@ -244,18 +239,30 @@ bool PlainAmount(std::string_view text, std::uint64_t& bits, bool& overflow) {
     if (digits == 0 || digits > kExactDigits) {
         return false;
     }
+    const std::uint64_t sign = negative ? kSignBit : 0;
     if (w == 0) {
-        bits = negative ? kSignBit : 0;
+        bits = sign;
         return true;
     }
     if (fraction <= 3 && w <= kShortDecimalLimit[fraction]) {
         const std::uint64_t known = ShortDecimals()[kShortDecimalStart[fraction] + w];
         if (known != kUndecided) {
-            bits = (negative ? kSignBit : 0) | known;
+            bits = sign | known;
             return true;
         }
     }
-    return IntegerDouble(w, -fraction, negative, bits, overflow);
+    bool overflow = false;
+    return IntegerDouble(w, -fraction, negative, bits, overflow) && !overflow;
+}
+
+bool PlainAmount(std::string_view text, std::uint64_t& bits) {
+    if (text.size() > static_cast<std::size_t>(kExactDigits) + 2) { // a sign, 19 digits, "."
+        return false;
+    }
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    // The amount must run to the end: one that stops at a NUL is left to the full scan.
+    return PlainAmountAt(p, end, '\0', bits) && p == end;
 }
 
 } // namespace
@@ -266,11 +273,11 @@ namespace {
 // caller: a double held in a variable is copied through the x87 unit in a build with x87
 // maths, and loading a subnormal there raises the caller's denormal flag.
 TextError TextToBits(std::string_view text, std::uint64_t& result) {
-    bool overflow = false;
-    if (std::uint64_t bits = 0; PlainAmount(text, bits, overflow)) {
+    if (std::uint64_t bits = 0; PlainAmount(text, bits)) {
         result = bits;
-        return overflow ? TextError::Overflow : TextError::None;
+        return TextError::None;
     }
+    bool overflow = false;
     Scanned scanned;
     if (!Scan(text, scanned)) {
         return TextError::NotANumber;
@@ -386,6 +393,33 @@ TextError TextToFloat(std::string_view text, double& value) {
         value = std::bit_cast<double>(bits);
     }
     return error;
+}
+
+bool PlainAmountsToFloats(std::string_view text, char separator,
+                          std::span<double> values) noexcept {
+    if (separator == DecimalSeparator || separator == '\0') {
+        return false;
+    }
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) {
+            if (p == end || *p != separator) {
+                return false;
+            }
+            ++p;
+        }
+        // No more than a sign, 19 digits and the separator are looked at, so a long field
+        // costs the full scan alone.
+        const std::size_t longest = static_cast<std::size_t>(kExactDigits) + 3;
+        const char* const stop = static_cast<std::size_t>(end - p) > longest ? p + longest : end;
+        std::uint64_t bits = 0;
+        if (!PlainAmountAt(p, stop, separator, bits)) {
+            return false;
+        }
+        values[i] = std::bit_cast<double>(bits);
+    }
+    return p == end;
 }
 
 std::string IntToText(long long value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,13 @@ enum class TextError : std::uint8_t {
 // TextToFloat would throw, `value` then untouched. Allocates only for mantissas longer than 40
 // digits (and so may throw std::bad_alloc).
 TextError TextToFloat(std::string_view text, double& value);
+
+// Reads `values.size()` amounts that make up the whole of `text`, one `separator` between each
+// two, when every one has the commonest form: a sign and at most 19 digits around one
+// DecimalSeparator, nothing else (no spaces, no exponent). Sets each value TextToFloat gives
+// for its text and returns true; returns false for any other text, `values` then unspecified,
+// and the caller reads the fields the full way. For lines of amounts read by the million.
+bool PlainAmountsToFloats(std::string_view text, char separator, std::span<double> values) noexcept;
 
 // Plain decimal digits with a leading "-" when negative: 0 -> "0", 255 -> "255".
 std::string IntToText(long long value);

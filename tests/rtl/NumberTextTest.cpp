@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <climits>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace pigmavel {
 namespace {
@@ -361,6 +363,60 @@ TEST_F(NumberText, EveryAmountOfUpToThreeDecimalsIsAsFromChars) {
             }
         }
     }
+}
+
+// Three amounts on a line read in one pass: taken only when every field is a plain amount, and
+// then each value is TextToFloat's of its field; any other line is left to the full reading.
+TEST_F(NumberText, PlainAmountsOfALineAreTextToFloatsOrLeftAlone) {
+    const std::string digits19 = "1234567890123456789";
+    struct Line {
+        std::string text;
+        bool taken;
+    } const lines[] = {
+        {"0.5\t0.25\t1", true},
+        {"-0.5\t+.5\t5.", true},
+        {"0\t-0\t0.000", true},
+        {"255\t0.001\t1.0005", true},
+        {digits19 + "\t." + digits19 + "\t-" + digits19 + ".", true},
+        {digits19 + "0\t0\t0", false}, // 20 digits
+        {"0.5\t0.5", false},           // too few fields
+        {"0.5\t0.5\t0.5\t", false},    // too many
+        {"0.5\t0.5\t0.5\t1", false},
+        {"0.5\t\t0.5", false},
+        {"\t0\t0", false},
+        {" 0.5\t0.5\t0.5", false}, // spaces, exponents and lone signs or separators are read
+        {"0.5 \t0.5\t0.5", false}, // the full way
+        {"1e5\t0\t0", false},
+        {"0\t0\t1e", false},
+        {"-\t0\t0", false},
+        {".\t0\t0", false},
+        {"0\t0\t--1", false},
+        {"1.2.3\t0\t0", false},
+        {"0,5\t0\t0", false},
+        {std::string(1 << 20, '7') + "\t0\t0", false},
+        {"0\t0\t" + std::string(1 << 20, '7'), false},
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.text.substr(0, 60));
+        double values[3] = {-7, -7, -7};
+        ASSERT_EQ(PlainAmountsToFloats(line.text, '\t', values), line.taken);
+        if (line.taken) {
+            std::string_view rest = line.text;
+            for (const double value : values) {
+                const std::string_view field = rest.substr(0, rest.find('\t'));
+                ExpectSameDouble(value, TextToFloat(field));
+                rest.remove_prefix(std::min(rest.size(), field.size() + 1));
+            }
+        }
+    }
+    // The separator of the fields is never the decimal one.
+    DecimalSeparator = ',';
+    double values[3] = {};
+    EXPECT_TRUE(PlainAmountsToFloats("0,5\t1\t0,25", '\t', values));
+    ExpectSameDouble(values[2], 0.25);
+    EXPECT_FALSE(PlainAmountsToFloats("0,5,1,0,25", ',', values));
+    DecimalSeparator = '\t';
+    EXPECT_FALSE(PlainAmountsToFloats("0\t5\t1\t0\t25", '\t', values));
 }
 
 // Past the extended limit's 4933 significant digits the text is rejected however it goes on,
