@@ -209,7 +209,8 @@ const std::array<std::uint64_t, 1115>& ShortDecimals() {
 // else ("0.125", "-3."), in one pass from `p` up to `end` or the first `stop`, where `p` is left;
 // false for any other text, which the full scan reads. A space is never taken for the separator
 // here: the scan skips leading spaces first. Never overflows: 19 digits stay below 10^19.
-bool PlainAmountAt(const char*& p, const char* const end, char stop, std::uint64_t& bits) {
+[[gnu::always_inline]] inline bool PlainAmountAt(const char*& p, const char* const end, char stop,
+                                                 std::uint64_t& bits) {
     const bool negative = p != end && *p == '-';
     if (p != end && (*p == '-' || *p == '+')) {
         ++p;
