@@ -94,6 +94,27 @@ protected:
 
 } // namespace
 
+// While it lives, records the pixel size of every font a widget is given, and of the font a
+// widget is made in (its parent's as it is added); -1 for a font given in points.
+class FontSizeRecorder : public QObject {
+public:
+    FontSizeRecorder() { QApplication::instance()->installEventFilter(this); }
+    ~FontSizeRecorder() override { QApplication::instance()->removeEventFilter(this); }
+    FontSizeRecorder(const FontSizeRecorder&) = delete;
+    FontSizeRecorder& operator=(const FontSizeRecorder&) = delete;
+
+    QList<int> sizes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched->isWidgetType() &&
+            (event->type() == QEvent::FontChange || event->type() == QEvent::ChildAdded)) {
+            sizes.push_back(static_cast<QWidget*>(watched)->font().pixelSize());
+        }
+        return false;
+    }
+};
+
 class TForm1Test : public QObject {
     Q_OBJECT
 
@@ -254,6 +275,32 @@ private Q_SLOTS:
         for (const QWidget* control : controls) {
             QVERIFY2(form.rect().contains(control->geometry()), qPrintable(control->objectName()));
         }
+    }
+
+    // A field lays its text out in every font it is given or made in, and each such font costs
+    // a face of its own before the first frame: the controls must never see a font they do not
+    // show, nor any given in points.
+    void fontsAreOnlyTheShownOnes_data() {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::newRow("96 dpi") << 96 << QList<int>{11};
+        // The window font at 14 px, then the controls' own scaled to 15 px.
+        QTest::newRow("120 dpi") << 120 << QList<int>{14, 15};
+    }
+
+    void fontsAreOnlyTheShownOnes() {
+        QFETCH(int, dpi);
+        QFETCH(QList<int>, shown);
+        FontSizeRecorder recorder;
+        TForm1 form(dpi);
+        QVERIFY(!recorder.sizes.isEmpty());
+        for (const int size : recorder.sizes) {
+            QVERIFY2(shown.contains(size), qPrintable(QString::number(size)));
+        }
+        QCOMPARE(form.font().pixelSize(), shown.first());
+        QCOMPARE(form.Edit1->font().pixelSize(), shown.last());
+        QCOMPARE(form.Label1->font().pixelSize(), shown.last());
+        QCOMPARE(form.Button1->font().pixelSize(), shown.first());
     }
 
     void titleRule_data() {
