@@ -115,6 +115,30 @@ protected:
     }
 };
 
+// Records, in order, the paint and activation events a widget receives while it lives.
+class PaintAndActivationRecorder : public QObject {
+public:
+    explicit PaintAndActivationRecorder(QWidget& widget) : widget_(widget) {
+        widget_.installEventFilter(this);
+    }
+    ~PaintAndActivationRecorder() override { widget_.removeEventFilter(this); }
+    PaintAndActivationRecorder(const PaintAndActivationRecorder&) = delete;
+    PaintAndActivationRecorder& operator=(const PaintAndActivationRecorder&) = delete;
+
+    QList<QEvent::Type> events;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate) {
+            events.push_back(event->type());
+        }
+        return false;
+    }
+
+private:
+    QWidget& widget_;
+};
+
 class TForm1Test : public QObject {
     Q_OBJECT
 
@@ -342,6 +366,31 @@ private Q_SLOTS:
                      .toImage()
                      .convertToFormat(QImage::Format_ARGB32),
                  read.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // The program's loop shows the main form, activates it with the focus on the red amount and
+    // runs until the form is closed. (Under X11 the activation is asked for after the first
+    // frame; the offscreen platform activates a window as it shows it, so the order is not seen
+    // here.) The application keeps the form, so this makes it the main form for good.
+    void runActivatesTheMainFormAfterItsFirstFrame() {
+        TApplication& application = *TApplication::Instance();
+        QVERIFY(application.MainForm() == nullptr);
+        TForm1* form = nullptr;
+        application.CreateForm(form);
+        QCOMPARE(application.MainForm(), form);
+        PaintAndActivationRecorder recorder(*form);
+        bool active = false;
+        QWidget* focused = nullptr;
+        QTimer::singleShot(0, form, [&] {
+            active = QTest::qWaitFor([&] { return form->isActiveWindow(); });
+            focused = QApplication::focusWidget();
+            form->close();
+        });
+        QCOMPARE(application.Run(), 0);
+        QVERIFY(active);
+        QCOMPARE(focused, form->Edit1);
+        QVERIFY(recorder.events.contains(QEvent::Paint));
+        QVERIFY(recorder.events.contains(QEvent::WindowActivate));
     }
 
     void startState() {
