@@ -78,7 +78,15 @@ TForm1::TForm1(int pixelsPerInch, QWidget* parent)
     // Set before the controls are made, so that each takes its size from it as it is made and
     // a field lays its text out only in the font it shows.
     setFont(WindowFont(pixelsPerInch));
+    // Qt makes a field's text layout in the application's font and lays the empty text out once
+    // before handing it the field's own: a face loaded at the application's size for nothing.
+    // While the controls are made, the application's font is the window font, which the first
+    // field loads anyway; the application's own comes back at once, so the error boxes keep it
+    // (it no longer follows a desktop font changed while the program runs).
+    const QFont applicationFont = QGuiApplication::font();
+    QGuiApplication::setFont(font());
     ui_->setupUi(this);
+    QGuiApplication::setFont(applicationFont);
     Label1 = ui_->Label1;
     Label2 = ui_->Label2;
     Label3 = ui_->Label3;

@@ -315,8 +315,12 @@ private Q_SLOTS:
     void fontsAreOnlyTheShownOnes() {
         QFETCH(int, dpi);
         QFETCH(QList<int>, shown);
+        const QFont applicationFont = QApplication::font();
         FontSizeRecorder recorder;
         TForm1 form(dpi);
+        // The error boxes keep the application's font.
+        QCOMPARE(QApplication::font(), applicationFont);
+        QCOMPARE(QApplication::font(), QFont());
         QVERIFY(!recorder.sizes.isEmpty());
         for (const int size : recorder.sizes) {
             QVERIFY2(shown.contains(size), qPrintable(QString::number(size)));
