@@ -39,17 +39,28 @@ int PrimaryScreenPixelsPerInch() {
                              : kDesignPixelsPerInch;
 }
 
-// The stored layout gives fonts in points at 96 dpi; this is their height in pixels there
-// (8 pt -> 11 px).
-int DesignPixelHeight(const QFont& font) {
-    return MulDiv(font.pointSize(), kDesignPixelsPerInch, kPointsPerInch);
-}
+// The window font and its pixel height at 96 dpi, for the form and, in bold, its labels and
+// fields. The stored layout names only the controls' faces and weights: a size in it would be
+// a point size, which Qt resolves to a face of its own, so every field would first lay its text
+// out in a font never shown.
+const QString kFontFamily = QStringLiteral("DejaVu Sans");
+constexpr int kDesignFontPixels = 11;
 
 QFont WithPixelHeight(QFont font, int pixels) {
     font.setPixelSize(pixels);
     // Another sans-serif face when the named one is missing.
     font.setStyleHint(QFont::SansSerif);
     return font;
+}
+
+// The window font scaled to the screen: its pixel height times pixelsPerInch / 96.
+QFont WindowFont(int pixelsPerInch) {
+    QFont font;
+    font.setFamilies({kFontFamily});
+    const int pixels = pixelsPerInch == kDesignPixelsPerInch
+                           ? kDesignFontPixels
+                           : MulDiv(kDesignFontPixels, pixelsPerInch, kDesignPixelsPerInch);
+    return WithPixelHeight(font, pixels);
 }
 
 // The height of the font's character cell (ascent plus descent) for the digit zero.
@@ -64,7 +75,18 @@ TForm1::TForm1(QWidget* parent) : TForm1(PrimaryScreenPixelsPerInch(), parent) {
 
 TForm1::TForm1(int pixelsPerInch, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), action_(*this) {
+    // Set before the controls are made, so that each takes its size from it as it is made and
+    // a field lays its text out only in the font it shows.
+    setFont(WindowFont(pixelsPerInch));
+    // Qt makes a field's text layout in the application's font and lays the empty text out once
+    // before handing it the field's own: a face loaded at the application's size for nothing.
+    // While the controls are made, the application's font is the window font, which the first
+    // field loads anyway; the application's own comes back at once, so the error boxes keep it
+    // (it no longer follows a desktop font changed while the program runs).
+    const QFont applicationFont = QGuiApplication::font();
+    QGuiApplication::setFont(font());
     ui_->setupUi(this);
+    QGuiApplication::setFont(applicationFont);
     Label1 = ui_->Label1;
     Label2 = ui_->Label2;
     Label3 = ui_->Label3;
@@ -103,11 +125,7 @@ TForm1::TForm1(int pixelsPerInch, QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::ScaleToScreen(int pixelsPerInch) {
-    int windowPixels = DesignPixelHeight(font());
-    if (pixelsPerInch != kDesignPixelsPerInch) {
-        windowPixels = MulDiv(windowPixels, pixelsPerInch, kDesignPixelsPerInch);
-    }
-    setFont(WithPixelHeight(font(), windowPixels));
+    // The window font, and so every control's, is already scaled to the screen.
     textHeight_ = LineHeight(font());
     const int t = textHeight_;
     const bool scaled = t != kDesignTextHeight;
@@ -116,17 +134,20 @@ void TForm1::ScaleToScreen(int pixelsPerInch) {
     const QList<QLabel*> labels{Label1, Label2, Label3, Label4, Label5, Label6};
     const QList<QLineEdit*> edits{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6};
 
-    // The labels' and fields' own fonts keep their pixel height unless the layout scales; then
-    // their size in points (at this screen's dpi) is scaled by T / 13 and rounded to a point.
+    // The labels' and fields' own fonts keep their pixel height at 96 dpi unless the layout
+    // scales; then their size in points (at this screen's dpi) is scaled by T / 13 and rounded to
+    // a point. They took the window font's height as they were made, most often the right one.
+    int pixels = kDesignFontPixels;
+    if (scaled) {
+        const int points = scale(MulDiv(kDesignFontPixels, kPointsPerInch, pixelsPerInch));
+        pixels = MulDiv(points, pixelsPerInch, kPointsPerInch);
+    }
     for (QWidget* control :
          std::initializer_list<QWidget*>{Label1, Label2, Label3, Edit1, Edit2, Edit3, Label4,
                                          Label5, Label6, Edit4, Edit5, Edit6}) {
-        int pixels = DesignPixelHeight(control->font());
-        if (scaled) {
-            const int points = scale(MulDiv(pixels, kPointsPerInch, pixelsPerInch));
-            pixels = MulDiv(points, pixelsPerInch, kPointsPerInch);
+        if (control->font().pixelSize() != pixels) {
+            control->setFont(WithPixelHeight(control->font(), pixels));
         }
-        control->setFont(WithPixelHeight(control->font(), pixels));
     }
 
     if (scaled) {

@@ -94,6 +94,51 @@ protected:
 
 } // namespace
 
+// While it lives, records the pixel size of every font a widget is given, and of the font a
+// widget is made in (its parent's as it is added); -1 for a font given in points.
+class FontSizeRecorder : public QObject {
+public:
+    FontSizeRecorder() { QApplication::instance()->installEventFilter(this); }
+    ~FontSizeRecorder() override { QApplication::instance()->removeEventFilter(this); }
+    FontSizeRecorder(const FontSizeRecorder&) = delete;
+    FontSizeRecorder& operator=(const FontSizeRecorder&) = delete;
+
+    QList<int> sizes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched->isWidgetType() &&
+            (event->type() == QEvent::FontChange || event->type() == QEvent::ChildAdded)) {
+            sizes.push_back(static_cast<QWidget*>(watched)->font().pixelSize());
+        }
+        return false;
+    }
+};
+
+// Records, in order, the paint and activation events a widget receives while it lives.
+class PaintAndActivationRecorder : public QObject {
+public:
+    explicit PaintAndActivationRecorder(QWidget& widget) : widget_(widget) {
+        widget_.installEventFilter(this);
+    }
+    ~PaintAndActivationRecorder() override { widget_.removeEventFilter(this); }
+    PaintAndActivationRecorder(const PaintAndActivationRecorder&) = delete;
+    PaintAndActivationRecorder& operator=(const PaintAndActivationRecorder&) = delete;
+
+    QList<QEvent::Type> events;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate) {
+            events.push_back(event->type());
+        }
+        return false;
+    }
+
+private:
+    QWidget& widget_;
+};
+
 class TForm1Test : public QObject {
     Q_OBJECT
 
@@ -256,6 +301,36 @@ private Q_SLOTS:
         }
     }
 
+    // A field lays its text out in every font it is given or made in, and each such font costs
+    // a face of its own before the first frame: the controls must never see a font they do not
+    // show, nor any given in points.
+    void fontsAreOnlyTheShownOnes_data() {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::newRow("96 dpi") << 96 << QList<int>{11};
+        // The window font at 14 px, then the controls' own scaled to 15 px.
+        QTest::newRow("120 dpi") << 120 << QList<int>{14, 15};
+    }
+
+    void fontsAreOnlyTheShownOnes() {
+        QFETCH(int, dpi);
+        QFETCH(QList<int>, shown);
+        const QFont applicationFont = QApplication::font();
+        FontSizeRecorder recorder;
+        TForm1 form(dpi);
+        // The error boxes keep the application's font.
+        QCOMPARE(QApplication::font(), applicationFont);
+        QCOMPARE(QApplication::font(), QFont());
+        QVERIFY(!recorder.sizes.isEmpty());
+        for (const int size : recorder.sizes) {
+            QVERIFY2(shown.contains(size), qPrintable(QString::number(size)));
+        }
+        QCOMPARE(form.font().pixelSize(), shown.first());
+        QCOMPARE(form.Edit1->font().pixelSize(), shown.last());
+        QCOMPARE(form.Label1->font().pixelSize(), shown.last());
+        QCOMPARE(form.Button1->font().pixelSize(), shown.first());
+    }
+
     void titleRule_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("title");
@@ -295,6 +370,31 @@ private Q_SLOTS:
                      .toImage()
                      .convertToFormat(QImage::Format_ARGB32),
                  read.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // The program's loop shows the main form, activates it with the focus on the red amount and
+    // runs until the form is closed. (Under X11 the activation is asked for after the first
+    // frame; the offscreen platform activates a window as it shows it, so the order is not seen
+    // here.) The application keeps the form, so this makes it the main form for good.
+    void runActivatesTheMainFormAfterItsFirstFrame() {
+        TApplication& application = *TApplication::Instance();
+        QVERIFY(application.MainForm() == nullptr);
+        TForm1* form = nullptr;
+        application.CreateForm(form);
+        QCOMPARE(application.MainForm(), form);
+        PaintAndActivationRecorder recorder(*form);
+        bool active = false;
+        QWidget* focused = nullptr;
+        QTimer::singleShot(0, form, [&] {
+            active = QTest::qWaitFor([&] { return form->isActiveWindow(); });
+            focused = QApplication::focusWidget();
+            form->close();
+        });
+        QCOMPARE(application.Run(), 0);
+        QVERIFY(active);
+        QCOMPARE(focused, form->Edit1);
+        QVERIFY(recorder.events.contains(QEvent::Paint));
+        QVERIFY(recorder.events.contains(QEvent::WindowActivate));
     }
 
     void startState() {

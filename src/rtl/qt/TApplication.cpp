@@ -2,6 +2,7 @@
 
 #include "rtl/Errors.hpp"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -26,7 +27,9 @@
 #include <climits>
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace pigmavel {
@@ -198,6 +201,34 @@ QImage ResourcePng(const QString& path) {
     return image;
 }
 
+// Calls `then` once, in the event loop's next round after the widget's first paint event, by
+// which time that first frame has gone to the screen.
+class AfterFirstPaint final : public QObject {
+public:
+    AfterFirstPaint(QWidget& widget, std::function<void()> then)
+        : QObject(&widget), then_(std::move(then)) {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    then_();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
@@ -236,8 +267,15 @@ void TApplication::AdoptForm(std::unique_ptr<QWidget> form) { forms_.push_back(s
 int TApplication::Run() {
     if (QWidget* main = MainForm()) {
         main->show();
-        main->activateWindow();
-        main->raise();
+        // Under X11, asking for the keyboard waits for the server's answer, and bringing the
+        // window to the front makes the server report a new stacking, which Qt answers with four
+        // more round trips; done before the first frame, they delayed it. The first frame shows
+        // the window inactive either way (the activation comes back from the server after it),
+        // so both are asked for once that frame is painted.
+        new AfterFirstPaint(*main, [main] {
+            main->activateWindow();
+            main->raise();
+        });
         exec();
     }
     return 0;

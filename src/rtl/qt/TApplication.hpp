@@ -49,8 +49,9 @@ public:
 
     QWidget* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
-    // Shows the main form at its place, activated, with the focus on its focused control, and
-    // processes input until that form is closed. Returns the exit code, 0.
+    // Shows the main form at its place and, once its first frame is painted, activates and
+    // raises it, the focus on its focused control; processes input until that form is closed.
+    // Returns the exit code, 0.
     int Run();
 
     // The default handler: shows the error in a modal critical box, one OK button, captioned
