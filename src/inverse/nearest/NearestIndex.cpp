@@ -4,6 +4,7 @@
 #include "inverse/nearest/DeltaERange.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -25,6 +26,44 @@ std::uint32_t BoxIndex(std::size_t level, std::uint32_t r, std::uint32_t g, std:
     const std::uint32_t n = kCount[level];
     return r + n * (g + n * b);
 }
+
+// Which 2x2x2 box of its 4x4x4 box bit `bit` lies in: (r & 2) / 2 + (g & 2) + 2 (b & 2).
+constexpr unsigned SubBoxOf(unsigned bit) {
+    return ((bit >> 1) & 1u) | ((bit >> 2) & 2u) | ((bit >> 3) & 4u);
+}
+
+// The bits of each 2x2x2 box in a 4x4x4 box's mask.
+constexpr std::array<std::uint64_t, 8> kSubMask = [] {
+    std::array<std::uint64_t, 8> masks{};
+    for (unsigned bit = 0; bit < 64; ++bit) {
+        masks[SubBoxOf(bit)] |= std::uint64_t{1} << bit;
+    }
+    return masks;
+}();
+
+// Where the 2x2x2 boxes of 4x4x4 box `leaf` are recorded: the 16x16x16 box holding it, and
+// its place there.
+constexpr std::uint32_t RegionOf(std::uint32_t leaf) {
+    const std::uint32_t r = leaf % 64;
+    const std::uint32_t g = (leaf / 64) % 64;
+    const std::uint32_t b = leaf / 4096;
+    return (r >> 2) + 16 * ((g >> 2) + 16 * (b >> 2));
+}
+constexpr std::uint32_t PlaceOf(std::uint32_t leaf) {
+    const std::uint32_t r = leaf % 64;
+    const std::uint32_t g = (leaf / 64) % 64;
+    const std::uint32_t b = leaf / 4096;
+    return (r & 3) + 4 * ((g & 3) + 4 * (b & 3));
+}
+constexpr std::uint32_t kRegions = 16 * 16 * 16;
+constexpr std::uint32_t kLeaves = 64 * 64 * 64;
+constexpr std::uint32_t kBlockSlots = 256; // 4x4x4 boxes' 2x2x2 boxes per block
+constexpr std::uint32_t kBlocks = kLeaves / kBlockSlots;
+
+// A 4x4x4 box's slot: not built, being built by one thread, or the slot's number plus kFirst.
+constexpr std::uint32_t kNotBuilt = 0;
+constexpr std::uint32_t kBuilding = 1;
+constexpr std::uint32_t kFirst = 2;
 
 // The colour of bit `bit` of the 4x4x4 box at `box`.
 TColor ColorOf(std::uint32_t box, unsigned bit) {
@@ -74,6 +113,14 @@ thread_local NearestIndex::Work lastWork;
 
 } // namespace
 
+struct NearestIndex::Slots {
+    std::atomic<std::uint32_t> slot[64] = {}; // by place in the 16x16x16 box
+};
+
+struct NearestIndex::Block {
+    Box boxes[kBlockSlots][8]; // each slot written once, before it is recorded
+};
+
 // The box of a range of CIELAB values: widened, in lightness, chroma and hue, and rounded out
 // to single precision.
 NearestIndex::Box NearestIndex::Packed(const LabRange& range) {
@@ -85,7 +132,9 @@ NearestIndex::Box NearestIndex::Packed(const LabRange& range) {
     return Box{Down(box.lowL), Up(box.highL), Down(box.lowC), Up(box.highC), start, width, true};
 }
 
-NearestIndex::NearestIndex() {
+NearestIndex::NearestIndex()
+    : slots_(std::make_unique<std::atomic<Slots*>[]>(kRegions)),
+      blocks_(std::make_unique<std::atomic<Block*>[]>(kBlocks)) {
     const gamut::ReachableSet& table = gamut::ReachableColors();
     const gamut::ReachableSet& finerOnly = gamut::FinerOnlyColors();
     const LabFormula& lab = SharedLabFormula();
@@ -145,6 +194,74 @@ NearestIndex::NearestIndex() {
     }
 }
 
+NearestIndex::~NearestIndex() {
+    for (std::uint32_t i = 0; i < kRegions; ++i) {
+        delete slots_[i].load(std::memory_order_relaxed);
+    }
+    for (std::uint32_t i = 0; i < kBlocks; ++i) {
+        delete blocks_[i].load(std::memory_order_relaxed);
+    }
+}
+
+// Built as the 4x4x4 boxes are, from the formula's values of all the table's colours, so that
+// searches for either kind of candidate share them.
+void NearestIndex::BuildSubBoxes(std::uint32_t leaf, Box* out) const {
+    const LabFormula& lab = SharedLabFormula();
+    std::array<LabRange, 8> ranges;
+    ranges.fill(EmptyRange());
+    for (std::uint64_t mask = table_[leaf]; mask != 0; mask &= mask - 1) {
+        const auto bit = static_cast<unsigned>(std::countr_zero(mask));
+        const TLab value = lab(ColorOf(leaf, bit));
+        Include(ranges[SubBoxOf(bit)],
+                LabRange{value.L, value.L, value.a, value.a, value.b, value.b});
+    }
+    for (unsigned sub = 0; sub < 8; ++sub) {
+        out[sub] = (table_[leaf] & kSubMask[sub]) != 0 ? Packed(ranges[sub])
+                                                       : Box{0, 0, 0, 0, 0, 0, false};
+    }
+}
+
+namespace {
+
+// The object at `cell`, allocated (default-initialised) by whichever thread comes first.
+template <typename T> T* Allocated(std::atomic<T*>& cell) {
+    T* object = cell.load(std::memory_order_acquire);
+    if (object == nullptr) {
+        std::unique_ptr<T> fresh(new T);
+        if (cell.compare_exchange_strong(object, fresh.get(), std::memory_order_acq_rel,
+                                         std::memory_order_acquire)) {
+            object = fresh.release();
+        }
+    }
+    return object;
+}
+
+} // namespace
+
+const NearestIndex::Box* NearestIndex::SubBoxes(std::uint32_t leaf, Box* local) const {
+    std::atomic<Slots*>& cell = slots_[RegionOf(leaf)];
+    const std::uint32_t place = PlaceOf(leaf);
+    if (const Slots* slots = cell.load(std::memory_order_acquire); slots != nullptr) {
+        const std::uint32_t slot = slots->slot[place].load(std::memory_order_acquire);
+        if (slot >= kFirst) {
+            const std::uint32_t n = slot - kFirst;
+            return blocks_[n / kBlockSlots].load(std::memory_order_relaxed)->boxes[n % kBlockSlots];
+        }
+    }
+    BuildSubBoxes(leaf, local);
+    // Only the thread that moves the slot from kNotBuilt writes the boxes, and records where
+    // after they are written; one that finds them being built uses its own copy.
+    std::atomic<std::uint32_t>& slot = Allocated(cell)->slot[place];
+    std::uint32_t expected = kNotBuilt;
+    if (slot.compare_exchange_strong(expected, kBuilding, std::memory_order_relaxed)) {
+        const std::uint32_t n = built_.fetch_add(1, std::memory_order_relaxed);
+        Block* block = Allocated(blocks_[n / kBlockSlots]);
+        std::copy(local, local + 8, block->boxes[n % kBlockSlots]);
+        slot.store(n + kFirst, std::memory_order_release);
+    }
+    return local;
+}
+
 std::size_t NearestIndex::CandidateCount(Candidates candidates) const noexcept {
     const std::vector<std::uint64_t>& masks =
         candidates == Candidates::ThreeDecimals ? decimal_ : table_;
@@ -172,7 +289,8 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
     const BoundTarget from(lab);
     Work work;
 
-    // Boxes by lower bound, smallest first: (bound, level, index).
+    // Boxes by lower bound, smallest first: (bound, level, index); the 2x2x2 boxes at level
+    // kLeaf + 1, index 8 times their 4x4x4 box's plus their place in it.
     struct Entry {
         double bound;
         std::uint32_t level;
@@ -201,6 +319,24 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
     while (!heap.empty() && heap.top().bound <= ceiling) {
         const Entry entry = heap.top();
         heap.pop();
+        if (entry.level == kLeaf) {
+            // A box of 4x4x4 values spans a CIEDE2000 of one or two units far from the
+            // gamut, where the answers lie ten and more away, so its bound is loose; its
+            // eighths' bounds keep most of its colours from being given a range.
+            Box local[8];
+            const Box* subBoxes = SubBoxes(entry.index, local);
+            for (std::uint32_t sub = 0; sub < 8; ++sub) {
+                if ((masks[entry.index] & kSubMask[sub]) == 0) {
+                    continue;
+                }
+                ++work.bounds;
+                const double bound = LowerBound(from, subBoxes[sub].Bounds());
+                if (bound <= ceiling) {
+                    heap.push(Entry{bound, kLeaf + 1, 8 * entry.index + sub});
+                }
+            }
+            continue;
+        }
         if (entry.level < kLeaf) {
             const std::uint32_t n = kCount[entry.level];
             const std::uint32_t r = entry.index % n;
@@ -229,10 +365,12 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
         // Each colour gets a range for its distance (most stop at its lightness and chroma
         // terms); greys, whose hue the formula does not pin down, Little CMS's distance.
         ++work.boxes;
-        const HueWeightBounds weights = WeightBoundsOf(from, boxes_[kLeaf][entry.index].Bounds());
-        for (std::uint64_t mask = masks[entry.index]; mask != 0; mask &= mask - 1) {
-            const TColor color =
-                ColorOf(entry.index, static_cast<unsigned>(std::countr_zero(mask)));
+        const std::uint32_t leaf = entry.index / 8;
+        const std::uint32_t sub = entry.index % 8;
+        Box local[8];
+        const HueWeightBounds weights = WeightBoundsOf(from, SubBoxes(leaf, local)[sub].Bounds());
+        for (std::uint64_t mask = masks[leaf] & kSubMask[sub]; mask != 0; mask &= mask - 1) {
+            const TColor color = ColorOf(leaf, static_cast<unsigned>(std::countr_zero(mask)));
             if (color == target) {
                 continue;
             }
