@@ -262,6 +262,19 @@ const NearestIndex::Box* NearestIndex::SubBoxes(std::uint32_t leaf, Box* local) 
     return local;
 }
 
+std::optional<LchBox> NearestIndex::SubBoxBounds(TColor color) const {
+    const std::uint32_t r = color & 0xFFu;
+    const std::uint32_t g = (color >> 8) & 0xFFu;
+    const std::uint32_t b = (color >> 16) & 0xFFu;
+    const std::uint32_t leaf = BoxIndex(kLeaf, r >> 2, g >> 2, b >> 2);
+    const unsigned sub = SubBoxOf((r & 3) + 4 * (g & 3) + 16 * (b & 3));
+    if ((table_[leaf] & kSubMask[sub]) == 0) {
+        return std::nullopt;
+    }
+    Box local[8];
+    return SubBoxes(leaf, local)[sub].Bounds();
+}
+
 std::size_t NearestIndex::CandidateCount(Candidates candidates) const noexcept {
     const std::vector<std::uint64_t>& masks =
         candidates == Candidates::ThreeDecimals ? decimal_ : table_;

@@ -68,6 +68,11 @@ public:
 
     [[nodiscard]] std::size_t CandidateCount(Candidates candidates) const noexcept;
 
+    // The bounds the search takes for the 2x2x2 box (even red, green and blue at its corner)
+    // holding `color`, built now if no search has needed them yet; empty when the box holds no
+    // colour of the table. For the tests.
+    [[nodiscard]] std::optional<LchBox> SubBoxBounds(TColor color) const;
+
     // What the last Nearest call on this thread did (for the benchmarks).
     struct Work {
         std::size_t bounds = 0;   // boxes given a lower bound
