@@ -302,8 +302,7 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
     const BoundTarget from(lab);
     Work work;
 
-    // Boxes by lower bound, smallest first: (bound, level, index); the 2x2x2 boxes at level
-    // kLeaf + 1, index 8 times their 4x4x4 box's plus their place in it.
+    // Boxes by lower bound, smallest first: (bound, level, index).
     struct Entry {
         double bound;
         std::uint32_t level;
@@ -329,15 +328,55 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
     std::vector<Candidate> near;
     double ceiling = std::numeric_limits<double>::infinity();
 
+    // Each colour of a 2x2x2 box gets a range for its distance (most stop at its lightness and
+    // chroma terms); greys, whose hue the formula does not pin down, Little CMS's distance.
+    const auto rangeColors = [&](std::uint32_t leaf, std::uint32_t sub, const Box& box) {
+        ++work.boxes;
+        const HueWeightBounds weights = WeightBoundsOf(from, box.Bounds());
+        for (std::uint64_t mask = masks[leaf] & kSubMask[sub]; mask != 0; mask &= mask - 1) {
+            const TColor color = ColorOf(leaf, static_cast<unsigned>(std::countr_zero(mask)));
+            if (color == target) {
+                continue;
+            }
+            ++work.colors;
+            const TLab value = formula(color);
+            double low = 0.0;
+            double high = 0.0;
+            if (value.a * value.a + value.b * value.b < kGreyChroma * kGreyChroma) {
+                low = high = DeltaE2000(lab, GreyLab(color));
+            } else {
+                const DistanceRange range = DeltaE2000Range(lab, value, weights, ceiling);
+                low = range.low;
+                high = range.high;
+            }
+            if (low > ceiling || (accept && !accept(color))) {
+                continue;
+            }
+            near.push_back(Candidate{low, color});
+            ceiling = std::min(ceiling, high);
+        }
+        if (near.size() > 256) {
+            std::erase_if(near, [ceiling](const Candidate& c) { return c.low > ceiling; });
+        }
+    };
+
     while (!heap.empty() && heap.top().bound <= ceiling) {
         const Entry entry = heap.top();
         heap.pop();
         if (entry.level == kLeaf) {
             // A box of 4x4x4 values spans a CIEDE2000 of one or two units far from the
             // gamut, where the answers lie ten and more away, so its bound is loose; its
-            // eighths' bounds keep most of its colours from being given a range.
+            // eighths' bounds keep most of its colours from being given a range. They are
+            // ranged at once, nearest first, rather than put back on the heap: by the time a
+            // box this small comes off it, the ceiling is close to where it ends.
             Box local[8];
             const Box* subBoxes = SubBoxes(entry.index, local);
+            struct Sub {
+                double bound;
+                std::uint32_t sub;
+            };
+            Sub subs[8];
+            std::size_t count = 0;
             for (std::uint32_t sub = 0; sub < 8; ++sub) {
                 if ((masks[entry.index] & kSubMask[sub]) == 0) {
                     continue;
@@ -345,8 +384,13 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
                 ++work.bounds;
                 const double bound = LowerBound(from, subBoxes[sub].Bounds());
                 if (bound <= ceiling) {
-                    heap.push(Entry{bound, kLeaf + 1, 8 * entry.index + sub});
+                    subs[count++] = Sub{bound, sub};
                 }
+            }
+            std::sort(subs, subs + count,
+                      [](const Sub& one, const Sub& two) { return one.bound < two.bound; });
+            for (std::size_t i = 0; i < count && subs[i].bound <= ceiling; ++i) {
+                rangeColors(entry.index, subs[i].sub, subBoxes[subs[i].sub]);
             }
             continue;
         }
@@ -374,38 +418,6 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
                 }
             }
             continue;
-        }
-        // Each colour gets a range for its distance (most stop at its lightness and chroma
-        // terms); greys, whose hue the formula does not pin down, Little CMS's distance.
-        ++work.boxes;
-        const std::uint32_t leaf = entry.index / 8;
-        const std::uint32_t sub = entry.index % 8;
-        Box local[8];
-        const HueWeightBounds weights = WeightBoundsOf(from, SubBoxes(leaf, local)[sub].Bounds());
-        for (std::uint64_t mask = masks[leaf] & kSubMask[sub]; mask != 0; mask &= mask - 1) {
-            const TColor color = ColorOf(leaf, static_cast<unsigned>(std::countr_zero(mask)));
-            if (color == target) {
-                continue;
-            }
-            ++work.colors;
-            const TLab value = formula(color);
-            double low = 0.0;
-            double high = 0.0;
-            if (value.a * value.a + value.b * value.b < kGreyChroma * kGreyChroma) {
-                low = high = DeltaE2000(lab, GreyLab(color));
-            } else {
-                const DistanceRange range = DeltaE2000Range(lab, value, weights, ceiling);
-                low = range.low;
-                high = range.high;
-            }
-            if (low > ceiling || (accept && !accept(color))) {
-                continue;
-            }
-            near.push_back(Candidate{low, color});
-            ceiling = std::min(ceiling, high);
-        }
-        if (near.size() > 256) {
-            std::erase_if(near, [ceiling](const Candidate& c) { return c.low > ceiling; });
         }
     }
 
