@@ -376,11 +376,24 @@ LchBox BoundsOf(const LabRange& range) {
     if (range.lowA <= 0.0 && range.highA >= 0.0 && range.lowB <= 0.0 && range.highB >= 0.0) {
         return box;
     }
-    // On the stack: the index builds one of these for each of its boxes.
-    std::array<double, 4> hues{
-        HueDegrees(range.lowB, range.lowA), HueDegrees(range.lowB, range.highA),
-        HueDegrees(range.highB, range.lowA), HueDegrees(range.highB, range.highA)};
-    CoveringArc(hues, box.hueStart, box.hueWidth);
+    // The rectangle then spans less than 180 degrees, so its corners are ordered by the sign
+    // of their cross products, and only the first and the last need an angle (the index and
+    // the search build a few hundred thousand of these).
+    const double corners[4][2] = {{range.lowA, range.lowB},
+                                  {range.highA, range.lowB},
+                                  {range.lowA, range.highB},
+                                  {range.highA, range.highB}};
+    const auto before = [](const double* one, const double* two) {
+        return one[0] * two[1] - one[1] * two[0] > 0.0; // `two` lies counter-clockwise of `one`
+    };
+    const double* first = corners[0];
+    const double* last = corners[0];
+    for (const double* corner : {corners[1], corners[2], corners[3]}) {
+        first = before(corner, first) ? corner : first;
+        last = before(last, corner) ? corner : last;
+    }
+    box.hueStart = HueDegrees(first[1], first[0]);
+    box.hueWidth = Ahead(box.hueStart, HueDegrees(last[1], last[0]));
     return box;
 }
 

@@ -205,13 +205,14 @@ NearestIndex::~NearestIndex() {
 
 // Built as the 4x4x4 boxes are, from the formula's values of all the table's colours, so that
 // searches for either kind of candidate share them.
-void NearestIndex::BuildSubBoxes(std::uint32_t leaf, Box* out) const {
+void NearestIndex::BuildSubBoxes(std::uint32_t leaf, Box* out, TLab* labs) const {
     const LabFormula& lab = SharedLabFormula();
     std::array<LabRange, 8> ranges;
     ranges.fill(EmptyRange());
     for (std::uint64_t mask = table_[leaf]; mask != 0; mask &= mask - 1) {
         const auto bit = static_cast<unsigned>(std::countr_zero(mask));
         const TLab value = lab(ColorOf(leaf, bit));
+        labs[bit] = value;
         Include(ranges[SubBoxOf(bit)],
                 LabRange{value.L, value.L, value.a, value.a, value.b, value.b});
     }
@@ -238,7 +239,7 @@ template <typename T> T* Allocated(std::atomic<T*>& cell) {
 
 } // namespace
 
-const NearestIndex::Box* NearestIndex::SubBoxes(std::uint32_t leaf, Box* local) const {
+const NearestIndex::Box* NearestIndex::SubBoxes(std::uint32_t leaf, Box* local, TLab* labs) const {
     std::atomic<Slots*>& cell = slots_[RegionOf(leaf)];
     const std::uint32_t place = PlaceOf(leaf);
     if (const Slots* slots = cell.load(std::memory_order_acquire); slots != nullptr) {
@@ -248,7 +249,7 @@ const NearestIndex::Box* NearestIndex::SubBoxes(std::uint32_t leaf, Box* local) 
             return blocks_[n / kBlockSlots].load(std::memory_order_relaxed)->boxes[n % kBlockSlots];
         }
     }
-    BuildSubBoxes(leaf, local);
+    BuildSubBoxes(leaf, local, labs);
     // Only the thread that moves the slot from kNotBuilt writes the boxes, and records where
     // after they are written; one that finds them being built uses its own copy.
     std::atomic<std::uint32_t>& slot = Allocated(cell)->slot[place];
@@ -272,7 +273,8 @@ std::optional<LchBox> NearestIndex::SubBoxBounds(TColor color) const {
         return std::nullopt;
     }
     Box local[8];
-    return SubBoxes(leaf, local)[sub].Bounds();
+    TLab labs[64];
+    return SubBoxes(leaf, local, labs)[sub].Bounds();
 }
 
 std::size_t NearestIndex::CandidateCount(Candidates candidates) const noexcept {
@@ -330,16 +332,18 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
 
     // Each colour of a 2x2x2 box gets a range for its distance (most stop at its lightness and
     // chroma terms); greys, whose hue the formula does not pin down, Little CMS's distance.
-    const auto rangeColors = [&](std::uint32_t leaf, std::uint32_t sub, const Box& box) {
+    const auto rangeColors = [&](std::uint32_t leaf, std::uint32_t sub, const Box& box,
+                                 const TLab* labs) {
         ++work.boxes;
         const HueWeightBounds weights = WeightBoundsOf(from, box.Bounds());
         for (std::uint64_t mask = masks[leaf] & kSubMask[sub]; mask != 0; mask &= mask - 1) {
-            const TColor color = ColorOf(leaf, static_cast<unsigned>(std::countr_zero(mask)));
+            const auto bit = static_cast<unsigned>(std::countr_zero(mask));
+            const TColor color = ColorOf(leaf, bit);
             if (color == target) {
                 continue;
             }
             ++work.colors;
-            const TLab value = formula(color);
+            const TLab value = labs != nullptr ? labs[bit] : formula(color);
             double low = 0.0;
             double high = 0.0;
             if (value.a * value.a + value.b * value.b < kGreyChroma * kGreyChroma) {
@@ -370,7 +374,8 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
             // ranged at once, nearest first, rather than put back on the heap: by the time a
             // box this small comes off it, the ceiling is close to where it ends.
             Box local[8];
-            const Box* subBoxes = SubBoxes(entry.index, local);
+            TLab labs[64]; // the formula's values, when the boxes are built now
+            const Box* subBoxes = SubBoxes(entry.index, local, labs);
             struct Sub {
                 double bound;
                 std::uint32_t sub;
@@ -390,7 +395,8 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
             std::sort(subs, subs + count,
                       [](const Sub& one, const Sub& two) { return one.bound < two.bound; });
             for (std::size_t i = 0; i < count && subs[i].bound <= ceiling; ++i) {
-                rangeColors(entry.index, subs[i].sub, subBoxes[subs[i].sub]);
+                rangeColors(entry.index, subs[i].sub, subBoxes[subs[i].sub],
+                            subBoxes == local ? labs : nullptr);
             }
             continue;
         }

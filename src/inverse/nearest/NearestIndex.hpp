@@ -117,9 +117,10 @@ private:
     mutable std::atomic<std::uint32_t> built_{0};   // slots taken
 
     // The eight 2x2x2 boxes of 4x4x4 box `leaf` (by position, red fastest): the kept ones, or
-    // built into `local` (and kept, unless another thread is keeping them).
-    const Box* SubBoxes(std::uint32_t leaf, Box* local) const;
-    void BuildSubBoxes(std::uint32_t leaf, Box* out) const;
+    // built into `local` (and kept, unless another thread is keeping them), with the formula's
+    // values of the table's colours in `labs` (by bit).
+    const Box* SubBoxes(std::uint32_t leaf, Box* local, TLab* labs) const;
+    void BuildSubBoxes(std::uint32_t leaf, Box* out, TLab* labs) const;
 };
 
 // The index, built on first use (thread-safe) and kept for the process.
