@@ -336,27 +336,37 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
                                  const TLab* labs) {
         ++work.boxes;
         const HueWeightBounds weights = WeightBoundsOf(from, box.Bounds());
+        TColor colors[kStageColours];
+        TLab values[kStageColours];
+        std::size_t count = 0;
         for (std::uint64_t mask = masks[leaf] & kSubMask[sub]; mask != 0; mask &= mask - 1) {
             const auto bit = static_cast<unsigned>(std::countr_zero(mask));
             const TColor color = ColorOf(leaf, bit);
-            if (color == target) {
-                continue;
+            if (color != target) {
+                colors[count] = color;
+                values[count++] = labs != nullptr ? labs[bit] : formula(color);
             }
-            ++work.colors;
-            const TLab value = labs != nullptr ? labs[bit] : formula(color);
+        }
+        work.colors += count;
+        // Most colours stop at the first stages, worked out for the box's colours together.
+        const RangeStages stages(lab, from.Chroma(), values, count, weights);
+        for (std::size_t i = 0; i < count; ++i) {
+            const TLab& value = values[i];
             double low = 0.0;
             double high = 0.0;
             if (value.a * value.a + value.b * value.b < kGreyChroma * kGreyChroma) {
-                low = high = DeltaE2000(lab, GreyLab(color));
+                low = high = DeltaE2000(lab, GreyLab(colors[i]));
+            } else if (stages.Rejects(i, ceiling)) {
+                continue;
             } else {
                 const DistanceRange range = DeltaE2000Range(lab, value, weights, ceiling);
                 low = range.low;
                 high = range.high;
             }
-            if (low > ceiling || (accept && !accept(color))) {
+            if (low > ceiling || (accept && !accept(colors[i]))) {
                 continue;
             }
-            near.push_back(Candidate{low, color});
+            near.push_back(Candidate{low, colors[i]});
             ceiling = std::min(ceiling, high);
         }
         if (near.size() > 256) {
