@@ -99,7 +99,8 @@ TEST(LabFormula, WithinToleranceOfLittleCms) {
 // the distances) against targets: the box's bound stays below every member's distance, and each
 // member's range (RT taken anywhere the box allows, and computed; stopped early at ceilings below
 // and near its distance) holds Little CMS's distance. Targets are random, greys, black, and colours
-// whose hue is opposite to the box's, where CIEDE2000's mean hue jumps.
+// whose hue is opposite to the box's, where CIEDE2000's mean hue jumps. The range's first stages
+// taken for several colours at once turn a colour away only where its own range does.
 TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
     std::mt19937 rng(13);
     std::uniform_int_distribution<unsigned> corner(0, 252);
@@ -120,26 +121,42 @@ TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
                                 RgbToLab(MakeColor(128, 128, 128)),
                                 opposite,
                                 TLab{first.L, -2 * first.a, -2 * first.b}};
+        std::vector<TLab> values;
+        for (const TColor color : box) {
+            values.push_back(formula(color));
+        }
         for (const TLab& target : targets) {
             double nearest = std::numeric_limits<double>::infinity();
             const pigmavel::detail::BoundTarget from(target);
             const auto weights = pigmavel::detail::WeightBoundsOf(from, bounds);
+            // The first stages for eight members at once, as the search takes 2x2x2 boxes.
+            const std::size_t batch =
+                box.size() > 8 ? static_cast<std::size_t>(i / 2) % (box.size() - 8) : 0;
+            const pigmavel::detail::RangeStages stages(target, from.Chroma(), &values[batch],
+                                                       std::min<std::size_t>(8, box.size()),
+                                                       weights);
             for (std::size_t m = 0; m < box.size(); ++m) {
                 const double exact = DeltaE2000(target, labs[m]);
                 nearest = std::min(nearest, exact);
-                const TLab value = formula(box[m]);
+                const TLab& value = values[m];
                 if (value.a * value.a + value.b * value.b <
                     pigmavel::detail::kGreyChroma * pigmavel::detail::kGreyChroma) {
                     continue; // the search measures these with Little CMS
                 }
                 // No ceiling, ones the range may stop at (well below and just below the distance,
-                // where the angle-free hue bound decides), and one that makes it take RT itself.
-                for (const double ceiling : {-1.0, 0.5 * exact, 0.9 * exact, exact - 0.02,
-                                             std::numeric_limits<double>::infinity()}) {
+                // where the angle-free hue bound decides), one just above, where it must not, and
+                // one that makes it take RT itself.
+                for (const double ceiling :
+                     {-1.0, 0.5 * exact, 0.9 * exact, exact - 0.02, exact + 0.05,
+                      std::numeric_limits<double>::infinity()}) {
                     const auto range =
                         pigmavel::detail::DeltaE2000Range(target, value, weights, ceiling);
                     ASSERT_LE(range.low, exact) << std::hex << box[m];
                     ASSERT_GE(range.high, exact) << std::hex << box[m];
+                    // Turned away at the first stages only where the range itself would be.
+                    if (m >= batch && m < batch + 8 && stages.Rejects(m - batch, ceiling)) {
+                        ASSERT_GT(range.low, ceiling) << std::hex << box[m];
+                    }
                 }
             }
             ASSERT_LE(pigmavel::detail::LowerBound(from, bounds), nearest)
