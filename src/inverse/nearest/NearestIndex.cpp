@@ -124,7 +124,10 @@ struct NearestIndex::Block {
 // The box of a range of CIELAB values: widened, in lightness, chroma and hue, and rounded out
 // to single precision.
 NearestIndex::Box NearestIndex::Packed(const LabRange& range) {
-    const LchBox box = BoundsOf(Widened(range));
+    return Rounded(BoundsOf(Widened(range)));
+}
+
+NearestIndex::Box NearestIndex::Rounded(const LchBox& box) {
     const float start = Down(box.hueStart);
     const float width = box.hueWidth >= 360.0
                             ? 360.0f
@@ -203,22 +206,71 @@ NearestIndex::~NearestIndex() {
     }
 }
 
-// Built as the 4x4x4 boxes are, from the formula's values of all the table's colours, so that
-// searches for either kind of candidate share them.
+// The box of some colours' formula values (not none), from the values themselves rather than
+// the rectangle they span in a and b, which for a 2x2x2 box lets a bound combine the chroma of
+// one corner with the hue of another: the ranges of their lightness and chroma, and the arc
+// from the first to the last of their hues counter-clockwise, ordered by cross products, so
+// two angles. Each is widened for the formula's tolerance: a and b within kWiden move the
+// chroma by at most sqrt(2) kWiden and the hue by at most asin(sqrt(2) kWiden / C), which
+// t / sqrt(1 - t^2) (the tangent of that angle) bounds.
+NearestIndex::Box NearestIndex::PackedPoints(const TLab* values, std::size_t count) {
+    const auto cross = [](const TLab& one, const TLab& two) {
+        return one.a * two.b - one.b * two.a;
+    };
+    double lowL = values[0].L;
+    double highL = values[0].L;
+    double lowC = std::numeric_limits<double>::max();
+    double highC = 0.0;
+    const TLab* first = &values[0];
+    const TLab* last = &values[0];
+    for (std::size_t i = 0; i < count; ++i) {
+        const TLab& value = values[i];
+        lowL = std::min(lowL, value.L);
+        highL = std::max(highL, value.L);
+        const double chroma = std::sqrt(value.a * value.a + value.b * value.b);
+        lowC = std::min(lowC, chroma);
+        highC = std::max(highC, chroma);
+        first = cross(value, *first) > 0.0 ? &value : first;
+        last = cross(*last, value) > 0.0 ? &value : last;
+    }
+    constexpr double kRoom = 1.5 * kWiden; // above sqrt(2) kWiden
+    LchBox box{lowL - kWiden, highL + kWiden, std::max(0.0, lowC - kRoom), highC + kRoom,
+               0.0,           360.0};
+    // The arc holds every hue when each value lies within a quarter turn counter-clockwise of
+    // `first` and clockwise of `last` (and none near grey); otherwise it is left whole.
+    bool within = lowC > 4.0 * kRoom && cross(*first, *last) >= 0.0 &&
+                  first->a * last->a + first->b * last->b > 0.0;
+    for (std::size_t i = 0; within && i < count; ++i) {
+        within = cross(*first, values[i]) >= 0.0 && cross(values[i], *last) >= 0.0;
+    }
+    if (within) {
+        const double t = kRoom / (lowC - kRoom);
+        const double turn = t / std::sqrt(1.0 - t * t) / ciede2000::kDegree + 1e-9;
+        const double start = ciede2000::HueDegrees(first->b, first->a);
+        double width = ciede2000::HueDegrees(last->b, last->a) - start;
+        width = width < 0.0 ? width + 360.0 : width;
+        if (width < 90.0) {
+            box.hueStart = start - turn < 0.0 ? start - turn + 360.0 : start - turn;
+            box.hueWidth = width + 2.0 * turn;
+        }
+    }
+    return Rounded(box);
+}
+
 void NearestIndex::BuildSubBoxes(std::uint32_t leaf, Box* out, TLab* labs) const {
     const LabFormula& lab = SharedLabFormula();
-    std::array<LabRange, 8> ranges;
-    ranges.fill(EmptyRange());
+    TLab values[8][8];
+    std::size_t counts[8] = {};
     for (std::uint64_t mask = table_[leaf]; mask != 0; mask &= mask - 1) {
         const auto bit = static_cast<unsigned>(std::countr_zero(mask));
         const TLab value = lab(ColorOf(leaf, bit));
         labs[bit] = value;
-        Include(ranges[SubBoxOf(bit)],
-                LabRange{value.L, value.L, value.a, value.a, value.b, value.b});
+        const unsigned sub = SubBoxOf(bit);
+        values[sub][counts[sub]++] = value;
     }
     for (unsigned sub = 0; sub < 8; ++sub) {
-        out[sub] = (table_[leaf] & kSubMask[sub]) != 0 ? Packed(ranges[sub])
-                                                       : Box{0, 0, 0, 0, 0, 0, false};
+        out[sub] = counts[sub] != 0 ? PackedPoints(values[sub], counts[sub])
+                                    : Box{0, 0, 0, 0, 0, 0, false};
     }
 }
 
@@ -402,8 +454,14 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
                     subs[count++] = Sub{bound, sub};
                 }
             }
-            std::sort(subs, subs + count,
-                      [](const Sub& one, const Sub& two) { return one.bound < two.bound; });
+            for (std::size_t i = 1; i < count; ++i) { // by bound: at most eight
+                const Sub next = subs[i];
+                std::size_t j = i;
+                for (; j > 0 && subs[j - 1].bound > next.bound; --j) {
+                    subs[j] = subs[j - 1];
+                }
+                subs[j] = next;
+            }
             for (std::size_t i = 0; i < count && subs[i].bound <= ceiling; ++i) {
                 rangeColors(entry.index, subs[i].sub, subBoxes[subs[i].sub],
                             subBoxes == local ? labs : nullptr);

@@ -96,6 +96,8 @@ private:
     static constexpr std::size_t kLevels = 5; // boxes of 64, 32, 16, 8 and 4 values a side
 
     static Box Packed(const LabRange& range);
+    static Box PackedPoints(const TLab* values, std::size_t count);
+    static Box Rounded(const LchBox& box); // each end rounded outward
 
     std::vector<Box> boxes_[kLevels];    // by position in the cube, red fastest
     std::vector<std::uint64_t> table_;   // per 4x4x4 box: bit (r & 3) + 4 (g & 3) + 16 (b & 3)
