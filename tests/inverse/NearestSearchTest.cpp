@@ -227,11 +227,21 @@ TEST(NearestIndex, SubBoxesBuiltWhenFirstNeededHoldTheirColours) {
     std::mt19937 rng(29);
     std::uniform_int_distribution<unsigned> even(0, 127);
     std::uniform_int_distribution<TColor> anyColor(0, 0xFFFFFF);
-    int checked = 0;
-    // Corners in the blue, where searches open the most boxes, and anywhere.
+    // Boxes whose hues straddle 0 degrees (a > 0, b of both signs) and greys, whose hue arc is
+    // left whole; then corners in the blue, where searches open the most boxes, and anywhere.
+    std::vector<TColor> corners{MakeColor(102, 18, 54), MakeColor(106, 18, 56),
+                                MakeColor(56, 56, 56), MakeColor(58, 56, 56)};
     for (int i = 0; i < 1'000; ++i) {
         const unsigned b = i % 2 == 0 ? 2 * (even(rng) / 2 + 64) : 2 * even(rng);
-        const std::vector<TColor> box = CubeBox(2 * even(rng), 2 * even(rng), b, 2);
+        const unsigned r = 2 * even(rng);
+        corners.push_back(MakeColor(static_cast<std::uint8_t>(r),
+                                    static_cast<std::uint8_t>(2 * even(rng)),
+                                    static_cast<std::uint8_t>(b)));
+    }
+    int checked = 0;
+    for (const TColor corner : corners) {
+        const std::vector<TColor> box =
+            CubeBox(corner & 0xFFu, (corner >> 8) & 0xFFu, corner >> 16, 2);
         std::vector<TColor> members;
         std::copy_if(box.begin(), box.end(), std::back_inserter(members),
                      [&](TColor c) { return table.Contains(c); });
