@@ -117,17 +117,55 @@ struct NearestIndex::Slots {
     std::atomic<std::uint32_t> slot[64] = {}; // by place in the 16x16x16 box
 };
 
-struct NearestIndex::Block {
-    Box boxes[kBlockSlots][8]; // each slot written once, before it is recorded
+// A 2x2x2 box as kept: its lightness and chroma ranges in 65,535ths of its 4x4x4 box's
+// (clamped to them: both boxes hold the colours), its hue arc in 65,536ths of a turn, each end
+// rounded outward and read back a hair wider (kReadSlack) than the steps give, so that the
+// rounding of the arithmetic cannot narrow it. A step of L or C is below 1e-4, of hue 0.0055
+// degrees: the bounds lose almost nothing to them.
+struct NearestIndex::Kept {
+    std::uint16_t lowL, highL, lowC, highC, hueStart, hueWidth; // hueWidth 65535: any hue
 };
+
+struct NearestIndex::Block {
+    Kept boxes[kBlockSlots][8]; // each slot written once, before it is recorded
+};
+
+namespace {
+
+constexpr double kFull = 65535.0;
+constexpr double kTurn = 65536.0; // hue steps in 360 degrees
+constexpr double kHueStep = 360.0 / kTurn;
+constexpr double kReadSlack = 1e-9;
+
+std::uint16_t Step(double steps) {
+    return static_cast<std::uint16_t>(std::clamp(steps, 0.0, kFull));
+}
+
+// `low` and `high` in steps of `span` / kFull from `base`, rounded outward.
+void Encode(double low, double high, double base, double span, std::uint16_t& lowStep,
+            std::uint16_t& highStep) {
+    if (span <= 0.0) {
+        lowStep = 0;
+        highStep = 0;
+        return;
+    }
+    lowStep = Step(std::floor((low - base) / span * kFull));
+    highStep = Step(std::ceil((high - base) / span * kFull));
+}
+
+void Decode(std::uint16_t lowStep, std::uint16_t highStep, double base, double span, double& low,
+            double& high) {
+    const double slack = kReadSlack * (1.0 + std::fabs(base) + span);
+    low = base + lowStep * (span / kFull) - slack;
+    high = base + highStep * (span / kFull) + slack;
+}
+
+} // namespace
 
 // The box of a range of CIELAB values: widened, in lightness, chroma and hue, and rounded out
 // to single precision.
 NearestIndex::Box NearestIndex::Packed(const LabRange& range) {
-    return Rounded(BoundsOf(Widened(range)));
-}
-
-NearestIndex::Box NearestIndex::Rounded(const LchBox& box) {
+    const LchBox box = BoundsOf(Widened(range));
     const float start = Down(box.hueStart);
     const float width = box.hueWidth >= 360.0
                             ? 360.0f
@@ -213,7 +251,7 @@ NearestIndex::~NearestIndex() {
 // two angles. Each is widened for the formula's tolerance: a and b within kWiden move the
 // chroma by at most sqrt(2) kWiden and the hue by at most asin(sqrt(2) kWiden / C), which
 // t / sqrt(1 - t^2) (the tangent of that angle) bounds.
-NearestIndex::Box NearestIndex::PackedPoints(const TLab* values, std::size_t count) {
+LchBox NearestIndex::PackedPoints(const TLab* values, std::size_t count) {
     const auto cross = [](const TLab& one, const TLab& two) {
         return one.a * two.b - one.b * two.a;
     };
@@ -254,10 +292,10 @@ NearestIndex::Box NearestIndex::PackedPoints(const TLab* values, std::size_t cou
             box.hueWidth = width + 2.0 * turn;
         }
     }
-    return Rounded(box);
+    return box;
 }
 
-void NearestIndex::BuildSubBoxes(std::uint32_t leaf, Box* out, TLab* labs) const {
+void NearestIndex::BuildSubBoxes(std::uint32_t leaf, Kept* out, TLab* labs) const {
     const LabFormula& lab = SharedLabFormula();
     TLab values[8][8];
     std::size_t counts[8] = {};
@@ -268,9 +306,28 @@ void NearestIndex::BuildSubBoxes(std::uint32_t leaf, Box* out, TLab* labs) const
         const unsigned sub = SubBoxOf(bit);
         values[sub][counts[sub]++] = value;
     }
+    const Box& around = boxes_[kLeaf][leaf];
     for (unsigned sub = 0; sub < 8; ++sub) {
-        out[sub] = counts[sub] != 0 ? PackedPoints(values[sub], counts[sub])
-                                    : Box{0, 0, 0, 0, 0, 0, false};
+        Kept& kept = out[sub];
+        kept = Kept{0, 0, 0, 0, 0, 0};
+        if (counts[sub] == 0) {
+            continue;
+        }
+        const LchBox box = PackedPoints(values[sub], counts[sub]);
+        Encode(box.lowL, box.highL, around.lowL, double{around.highL} - around.lowL, kept.lowL,
+               kept.highL);
+        Encode(box.lowC, box.highC, around.lowC, double{around.highC} - around.lowC, kept.lowC,
+               kept.highC);
+        kept.hueWidth = static_cast<std::uint16_t>(kFull);
+        if (box.hueWidth < 360.0) {
+            const double start = std::floor(box.hueStart / kHueStep);
+            const double width =
+                std::ceil((box.hueStart - start * kHueStep + box.hueWidth) / kHueStep) + 1.0;
+            if (width < kFull) {
+                kept.hueStart = static_cast<std::uint16_t>(std::min(start, kFull));
+                kept.hueWidth = static_cast<std::uint16_t>(width);
+            }
+        }
     }
 }
 
@@ -291,28 +348,53 @@ template <typename T> T* Allocated(std::atomic<T*>& cell) {
 
 } // namespace
 
-const NearestIndex::Box* NearestIndex::SubBoxes(std::uint32_t leaf, Box* local, TLab* labs) const {
+bool NearestIndex::SubBoxes(std::uint32_t leaf, LchBox* out, TLab* labs) const {
     std::atomic<Slots*>& cell = slots_[RegionOf(leaf)];
     const std::uint32_t place = PlaceOf(leaf);
+    Kept built[8];
+    const Kept* kept = nullptr;
     if (const Slots* slots = cell.load(std::memory_order_acquire); slots != nullptr) {
         const std::uint32_t slot = slots->slot[place].load(std::memory_order_acquire);
         if (slot >= kFirst) {
             const std::uint32_t n = slot - kFirst;
-            return blocks_[n / kBlockSlots].load(std::memory_order_relaxed)->boxes[n % kBlockSlots];
+            kept = blocks_[n / kBlockSlots].load(std::memory_order_relaxed)->boxes[n % kBlockSlots];
         }
     }
-    BuildSubBoxes(leaf, local, labs);
-    // Only the thread that moves the slot from kNotBuilt writes the boxes, and records where
-    // after they are written; one that finds them being built uses its own copy.
-    std::atomic<std::uint32_t>& slot = Allocated(cell)->slot[place];
-    std::uint32_t expected = kNotBuilt;
-    if (slot.compare_exchange_strong(expected, kBuilding, std::memory_order_relaxed)) {
-        const std::uint32_t n = built_.fetch_add(1, std::memory_order_relaxed);
-        Block* block = Allocated(blocks_[n / kBlockSlots]);
-        std::copy(local, local + 8, block->boxes[n % kBlockSlots]);
-        slot.store(n + kFirst, std::memory_order_release);
+    if (kept == nullptr) {
+        BuildSubBoxes(leaf, built, labs);
+        kept = built;
+        // Only the thread that moves the slot from kNotBuilt writes the boxes, and records
+        // where after they are written; one that finds them being built uses its own copy.
+        std::atomic<std::uint32_t>& slot = Allocated(cell)->slot[place];
+        std::uint32_t expected = kNotBuilt;
+        if (slot.compare_exchange_strong(expected, kBuilding, std::memory_order_relaxed)) {
+            const std::uint32_t n = built_.fetch_add(1, std::memory_order_relaxed);
+            Block* block = Allocated(blocks_[n / kBlockSlots]);
+            std::copy(built, built + 8, block->boxes[n % kBlockSlots]);
+            slot.store(n + kFirst, std::memory_order_release);
+        }
     }
-    return local;
+    const Box& around = boxes_[kLeaf][leaf];
+    for (unsigned sub = 0; sub < 8; ++sub) {
+        if ((table_[leaf] & kSubMask[sub]) == 0) {
+            continue;
+        }
+        LchBox& box = out[sub];
+        Decode(kept[sub].lowL, kept[sub].highL, around.lowL, double{around.highL} - around.lowL,
+               box.lowL, box.highL);
+        Decode(kept[sub].lowC, kept[sub].highC, around.lowC, double{around.highC} - around.lowC,
+               box.lowC, box.highC);
+        box.lowC = std::max(0.0, box.lowC);
+        if (kept[sub].hueWidth == static_cast<std::uint16_t>(kFull)) {
+            box.hueStart = 0.0;
+            box.hueWidth = 360.0;
+        } else {
+            const double start = kept[sub].hueStart * kHueStep - kReadSlack;
+            box.hueStart = start < 0.0 ? start + 360.0 : start;
+            box.hueWidth = kept[sub].hueWidth * kHueStep + 2.0 * kReadSlack;
+        }
+    }
+    return kept == built;
 }
 
 std::optional<LchBox> NearestIndex::SubBoxBounds(TColor color) const {
@@ -324,9 +406,10 @@ std::optional<LchBox> NearestIndex::SubBoxBounds(TColor color) const {
     if ((table_[leaf] & kSubMask[sub]) == 0) {
         return std::nullopt;
     }
-    Box local[8];
+    LchBox boxes[8];
     TLab labs[64];
-    return SubBoxes(leaf, local, labs)[sub].Bounds();
+    SubBoxes(leaf, boxes, labs);
+    return boxes[sub];
 }
 
 std::size_t NearestIndex::CandidateCount(Candidates candidates) const noexcept {
@@ -384,10 +467,10 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
 
     // Each colour of a 2x2x2 box gets a range for its distance (most stop at its lightness and
     // chroma terms); greys, whose hue the formula does not pin down, Little CMS's distance.
-    const auto rangeColors = [&](std::uint32_t leaf, std::uint32_t sub, const Box& box,
+    const auto rangeColors = [&](std::uint32_t leaf, std::uint32_t sub, const LchBox& box,
                                  const TLab* labs) {
         ++work.boxes;
-        const HueWeightBounds weights = WeightBoundsOf(from, box.Bounds());
+        const HueWeightBounds weights = WeightBoundsOf(from, box);
         TColor colors[kStageColours];
         TLab values[kStageColours];
         std::size_t count = 0;
@@ -435,9 +518,9 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
             // eighths' bounds keep most of its colours from being given a range. They are
             // ranged at once, nearest first, rather than put back on the heap: by the time a
             // box this small comes off it, the ceiling is close to where it ends.
-            Box local[8];
+            LchBox subBoxes[8];
             TLab labs[64]; // the formula's values, when the boxes are built now
-            const Box* subBoxes = SubBoxes(entry.index, local, labs);
+            const bool builtNow = SubBoxes(entry.index, subBoxes, labs);
             struct Sub {
                 double bound;
                 std::uint32_t sub;
@@ -449,7 +532,7 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
                     continue;
                 }
                 ++work.bounds;
-                const double bound = LowerBound(from, subBoxes[sub].Bounds());
+                const double bound = LowerBound(from, subBoxes[sub]);
                 if (bound <= ceiling) {
                     subs[count++] = Sub{bound, sub};
                 }
@@ -464,7 +547,7 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
             }
             for (std::size_t i = 0; i < count && subs[i].bound <= ceiling; ++i) {
                 rangeColors(entry.index, subs[i].sub, subBoxes[subs[i].sub],
-                            subBoxes == local ? labs : nullptr);
+                            builtNow ? labs : nullptr);
             }
             continue;
         }

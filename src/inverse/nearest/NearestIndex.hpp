@@ -96,8 +96,6 @@ private:
     static constexpr std::size_t kLevels = 5; // boxes of 64, 32, 16, 8 and 4 values a side
 
     static Box Packed(const LabRange& range);
-    static Box PackedPoints(const TLab* values, std::size_t count);
-    static Box Rounded(const LchBox& box); // each end rounded outward
 
     std::vector<Box> boxes_[kLevels];    // by position in the cube, red fastest
     std::vector<std::uint64_t> table_;   // per 4x4x4 box: bit (r & 3) + 4 (g & 3) + 16 (b & 3)
@@ -112,17 +110,21 @@ private:
     // The 2x2x2 boxes, built on first use (SubBoxes) and kept: each 4x4x4 box's eight in a slot
     // of blocks allocated as they fill, so that what searches have built lies close together;
     // which slot holds them is kept per 16x16x16 box, in a table allocated when first needed.
+    // Kept in 12 bytes each (Kept): fresh memory costs a search more than working them out.
+    struct Kept;
     struct Slots;
     struct Block;
     std::unique_ptr<std::atomic<Slots*>[]> slots_;  // by 16x16x16 box, null until needed
     std::unique_ptr<std::atomic<Block*>[]> blocks_; // null until needed
     mutable std::atomic<std::uint32_t> built_{0};   // slots taken
 
-    // The eight 2x2x2 boxes of 4x4x4 box `leaf` (by position, red fastest): the kept ones, or
-    // built into `local` (and kept, unless another thread is keeping them), with the formula's
-    // values of the table's colours in `labs` (by bit).
-    const Box* SubBoxes(std::uint32_t leaf, Box* local, TLab* labs) const;
-    void BuildSubBoxes(std::uint32_t leaf, Box* out, TLab* labs) const;
+    static LchBox PackedPoints(const TLab* values, std::size_t count);
+    // The eight 2x2x2 boxes of 4x4x4 box `leaf` (by position, red fastest; those without
+    // colours of the table left as they are) into `out`: the kept ones, or built now (and kept,
+    // unless another thread is keeping them), when it returns true and the formula's values of
+    // the table's colours are in `labs` (by bit). Either way as they are kept.
+    bool SubBoxes(std::uint32_t leaf, LchBox* out, TLab* labs) const;
+    void BuildSubBoxes(std::uint32_t leaf, Kept* out, TLab* labs) const;
 };
 
 // The index, built on first use (thread-safe) and kept for the process.
