@@ -194,7 +194,7 @@ const std::array<std::uint64_t, 1115>& ShortDecimals() {
             for (std::uint64_t w = 0; w <= kShortDecimalLimit[k]; ++w) {
                 std::uint64_t bits = 0;
                 bool overflow = false;
-                doubles[kShortDecimalStart[k] + w] =
+                doubles[kShortDecimalStart[k] + static_cast<std::size_t>(w)] =
                     IntegerDouble(w, -static_cast<std::int64_t>(k), false, bits, overflow)
                         ? bits
                         : kUndecided;
@@ -246,7 +246,8 @@ const std::array<std::uint64_t, 1115>& ShortDecimals() {
         return true;
     }
     if (fraction <= 3 && w <= kShortDecimalLimit[fraction]) {
-        const std::uint64_t known = ShortDecimals()[kShortDecimalStart[fraction] + w];
+        const std::uint64_t known =
+            ShortDecimals()[kShortDecimalStart[fraction] + static_cast<std::size_t>(w)];
         if (known != kUndecided) {
             bits = sign | known;
             return true;
