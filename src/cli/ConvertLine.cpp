@@ -57,33 +57,8 @@ void ConversionBatch::Add(std::string_view line) {
         if (double values[kAmountCount]; PlainAmountsToFloats(line, '\t', values)) {
             entry.slot = amounts_.size();
             amounts_.push_back(RybAmounts{values[0], values[1], values[2]});
-            entries_.push_back(entry);
-            converted_ = false;
-            return;
-        }
-        const auto fields = SplitAtTabs(line);
-        if (fields.count != kAmountCount) {
-            entry.kind = Kind::Misshapen;
-            entry.fields = fields.count;
         } else {
-            RybAmounts amounts;
-            double* const read[] = {&amounts.red, &amounts.yellow, &amounts.blue};
-            std::size_t i = 0;
-            try {
-                for (; i < kAmountCount; ++i) {
-                    *read[i] = TextToFloat(fields.field[i]);
-                }
-                entry.slot = amounts_.size();
-                amounts_.push_back(amounts);
-            } catch (const EConvertError&) {
-                // Its message is written from the line itself, as AppendConversion does.
-                entry.kind = Kind::NotANumber;
-                entry.text = fields.field[i];
-            } catch (const Exception& error) {
-                entry.kind = Kind::Error;
-                entry.slot = messages_.size();
-                messages_.push_back(error.Message());
-            }
+            ReadFields(line, entry);
         }
     } catch (const std::bad_alloc&) {
         // Answered as such in its turn, after the lines before it.
@@ -91,6 +66,33 @@ void ConversionBatch::Add(std::string_view line) {
     }
     entries_.push_back(entry);
     converted_ = false;
+}
+
+void ConversionBatch::ReadFields(std::string_view line, Entry& entry) {
+    const auto fields = SplitAtTabs(line);
+    if (fields.count != kAmountCount) {
+        entry.kind = Kind::Misshapen;
+        entry.fields = fields.count;
+        return;
+    }
+    RybAmounts amounts;
+    double* const read[] = {&amounts.red, &amounts.yellow, &amounts.blue};
+    std::size_t i = 0;
+    try {
+        for (; i < kAmountCount; ++i) {
+            *read[i] = TextToFloat(fields.field[i]);
+        }
+        entry.slot = amounts_.size();
+        amounts_.push_back(amounts);
+    } catch (const EConvertError&) {
+        // Its message is written from the line itself, as AppendConversion does.
+        entry.kind = Kind::NotANumber;
+        entry.text = fields.field[i];
+    } catch (const Exception& error) {
+        entry.kind = Kind::Error;
+        entry.slot = messages_.size();
+        messages_.push_back(error.Message());
+    }
 }
 
 void ConversionBatch::Convert() {

@@ -57,6 +57,8 @@ private:
         std::size_t fields = 0; // Misshapen: how many fields the line has
         std::string_view text;  // NotANumber: the text that is no number
     };
+    // A line that is not three plain amounts, field by field, as AppendLineConversion reads it.
+    void ReadFields(std::string_view line, Entry& entry);
     void Convert();
 
     std::vector<Entry> entries_;
