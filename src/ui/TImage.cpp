@@ -42,7 +42,10 @@ void TImage::Rectangle(int left, int top, int right, int bottom) {
     }
     picture_.Rectangle(left, top, right, bottom);
     setAccessibleDescription(ColorDescription(picture_.BrushColor()));
-    update();
+    // Painted and put on the screen now rather than with the next frame: the colour is what a
+    // click is for, and the output fields it writes next would otherwise all be painted first.
+    // (While the form is hidden this paints nothing; showing it paints the picture.)
+    repaint();
 }
 
 void TImage::paintEvent(QPaintEvent* event) {

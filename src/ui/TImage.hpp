@@ -19,7 +19,7 @@ public:
     const SwatchBitmap& Picture() const { return picture_; }
 
     void SetBrushColor(TColor color);
-    // Draws on the picture as SwatchBitmap::Rectangle does and schedules a repaint.
+    // Draws on the picture as SwatchBitmap::Rectangle does and repaints the control at once.
     void Rectangle(int left, int top, int right, int bottom);
 
 protected:

@@ -31,6 +31,26 @@ namespace {
 
 QColor Pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
 
+// The brush colour of the swatch's picture at each paint event the image receives.
+class PaintedColors : public QObject {
+public:
+    explicit PaintedColors(pigmavel::TImage* image) : image_(image) {
+        image_->installEventFilter(this);
+    }
+    QList<pigmavel::TColor> colors;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == image_ && event->type() == QEvent::Paint) {
+            colors.append(image_->Picture().BrushColor());
+        }
+        return false;
+    }
+
+private:
+    pigmavel::TImage* image_;
+};
+
 // Closes every modal box that opens while it lives and remembers what the boxes said.
 class BoxCloser {
 public:
@@ -567,6 +587,22 @@ private Q_SLOTS:
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         QCOMPARE(Pixel(Swatch(), 34, 34), inside);
+    }
+
+    // The new colour is painted within the click, before the click writes the output fields,
+    // rather than with them in the next frame.
+    void swatchIsPaintedBeforeTheOutputsChange() {
+        Open();
+        Fill(QStringLiteral("0.5"), QStringLiteral("0.5"), QStringLiteral("0.5"));
+        QTRY_VERIFY(!form_->Image1->Picture().IsEmpty()); // the white swatch, shown
+        QApplication::processEvents();
+        PaintedColors painted(form_->Image1);
+        bool paintedFirst = false;
+        QObject::connect(form_->Edit4, &QLineEdit::textChanged, form_.get(),
+                         [&] { paintedFirst = painted.colors.contains(0x49749Bu); });
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(form_->Edit4->text(), QStringLiteral("155"));
+        QVERIFY(paintedFirst);
     }
 
     void scaledSwatchKeepsItsFrameAndStaysWhiteBeyond() {
