@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -272,11 +273,59 @@ void CheckLineOfThree(std::string_view line) {
     }
 }
 
+// Lines that PlainAmountLines reads at once are, each without its line end, lines that
+// PlainAmountsToFloats reads, to the same doubles; and it stops only where it must: at a line
+// that PlainAmountsToFloats does not read, or one whose LF is missing.
+void CheckLinesOfThree(std::string_view text) {
+    std::vector<double> values(3 * (text.size() + 1));
+    std::size_t bytes = 0;
+    const std::size_t lines = pigmavel::PlainAmountLines(text, '\t', 3, values, bytes);
+    std::string_view rest = text;
+    for (std::size_t i = 0; i <= lines; ++i) {
+        const std::size_t lf = rest.find('\n');
+        if (lf == std::string_view::npos) {
+            if (i < lines) {
+                std::fprintf(stderr, "line %zu read at once without its LF: [%.*s]\n", i,
+                             static_cast<int>(text.size()), text.data());
+                std::abort();
+            }
+            break; // the last line, without an LF, is never taken
+        }
+        std::string_view line = rest.substr(0, lf);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        double alone[3] = {};
+        const bool plain = pigmavel::PlainAmountsToFloats(line, '\t', alone);
+        if (plain != (i < lines)) {
+            std::fprintf(stderr, "line %zu %s at once but %s alone: [%.*s]\n", i,
+                         i < lines ? "read" : "not read", plain ? "read" : "not read",
+                         static_cast<int>(text.size()), text.data());
+            std::abort();
+        }
+        if (i < lines && std::memcmp(alone, &values[3 * i], sizeof alone) != 0) {
+            std::fprintf(stderr, "line %zu read at once to other doubles: [%.*s]\n", i,
+                         static_cast<int>(text.size()), text.data());
+            std::abort();
+        }
+        if (i == lines) {
+            break;
+        }
+        rest.remove_prefix(lf + 1);
+    }
+    if (const std::size_t taken = text.size() - rest.size(); bytes != taken) {
+        std::fprintf(stderr, "read %zu lines of %zu bytes, not %zu: [%.*s]\n", lines, bytes, taken,
+                     static_cast<int>(text.size()), text.data());
+        std::abort();
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const Outcome outcome = Check(text);
 
     CheckLineOfThree(text);
+    CheckLinesOfThree(text);
     CheckSame("trailing spaces changed the outcome", outcome, std::string(text) + "   ");
     CheckSame("leading spaces changed the outcome", outcome, "  " + std::string(text));
 

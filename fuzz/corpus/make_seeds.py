@@ -34,6 +34,9 @@ TEXTS = [
     # Lines of three amounts, which are also read in one pass.
     ("line-of-three", "0.5\t0.25\t1"), ("line-of-three-signs", "-0.125\t+.5\t5."),
     ("line-of-three-19-digits", "1234567890123456789\t.1234567890123456789\t-0"),
+    # Several lines of three, read at once up to the first of another form.
+    ("lines-of-three", "0.5\t0.25\t1\n-0.125\t+.5\t5.\r\n0\t0\t0\r\r\n1\t1\t1\n"),
+    ("lines-of-three-then-spaces", "0\t0\t0\n0 \t0\t0\n1\t1\t1"),
     ("trailing-tab", "0.5\t"), ("no-break-space", "\u00a00.5"), ("line-break", "0.5\n"),
     ("lone-plus", "+"), ("lone-minus", "-"), ("space-after-sign", "- 1"), ("two-signs", "+-1"),
     ("space-before-exponent", "1 e5"), ("space-in-exponent", "1e 5"),

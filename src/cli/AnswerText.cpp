@@ -45,12 +45,14 @@ constexpr std::array<std::array<char, 2>, 256> kHexBytes = [] {
     return bytes;
 }();
 
-} // namespace
+// "255 255 255 #ffffff", the longest colour line.
+constexpr std::size_t kLongestColorLine = 19;
 
-void AppendColorLine(TColor color, std::string& out) {
+// Writes the colour line at `at` and returns its end. Nothing is written past the line's end:
+// each byte's DecimalByte text is copied whole, four bytes, and the last copy ends before the
+// hex digits do.
+char* PutColorLine(TColor color, char* at) {
     const unsigned bytes[] = {RedOf(color), GreenOf(color), BlueOf(color)};
-    char line[24]; // "255 255 255 #ffffff": 19, and room for a whole DecimalByte after 11
-    char* at = line;
     for (const unsigned byte : bytes) {
         std::memcpy(at, kDecimalBytes[byte].text, sizeof kDecimalBytes[byte].text);
         at += kDecimalBytes[byte].size;
@@ -60,7 +62,27 @@ void AppendColorLine(TColor color, std::string& out) {
         std::memcpy(at, kHexBytes[byte].data(), 2);
         at += 2;
     }
-    out.append(line, at);
+    return at;
+}
+
+} // namespace
+
+void AppendColorLine(TColor color, std::string& out) {
+    char line[kLongestColorLine];
+    out.append(line, PutColorLine(color, line));
+}
+
+void AppendColorLines(std::span<const TColor> colors, std::string& out) {
+    // Written in place, then cut back to what the lines took.
+    const std::size_t start = out.size();
+    out.resize(start + colors.size() * (kLongestColorLine + 1));
+    char* const begin = out.data();
+    char* at = begin + start;
+    for (const TColor color : colors) {
+        at = PutColorLine(color, at);
+        *at++ = '\n';
+    }
+    out.resize(static_cast<std::size_t>(at - begin));
 }
 
 void AppendDecimalAmount(double amount, int decimals, std::string& out) {

@@ -3,6 +3,7 @@
 #include "color/TColor.hpp"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ inline constexpr int kAnswerDecimals = 3;
 // then the same bytes as six lower-case hex digits. 0x0049749B, the colour of 0.5, 0.5, 0.5,
 // gives "155 116 73 #9b7449".
 void AppendColorLine(TColor color, std::string& out);
+
+// Appends AppendColorLine's line and an LF for each of `colors`, in order.
+void AppendColorLines(std::span<const TColor> colors, std::string& out);
 
 // Appends `amount` rounded to `decimals` decimals (0 to 9), in plain decimal without trailing
 // zeros: 0.5 -> "0.5", 1 -> "1", 0.125 -> "0.125".

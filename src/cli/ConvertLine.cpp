@@ -4,6 +4,7 @@
 #include "rtl/NumberText.hpp"
 
 #include <new>
+#include <span>
 
 namespace pigmavel::cli {
 
@@ -95,6 +96,74 @@ void ConversionBatch::ReadFields(std::string_view line, Entry& entry) {
     }
 }
 
+std::size_t ConversionBatch::AddRun(std::string_view text, std::size_t most, std::size_t& lines) {
+    lines = 0;
+    std::size_t bytes = 0;
+    try {
+        if (values_.size() < most * kAmountCount) {
+            values_.resize(most * kAmountCount);
+        }
+        const std::size_t read = PlainAmountLines(
+            text, '\t', kAmountCount, std::span(values_).first(most * kAmountCount), bytes);
+        if (read == 0) {
+            return 0;
+        }
+        amounts_.reserve(amounts_.size() + read);
+        runs_.push_back(Run{amounts_.size(), read});
+        for (std::size_t i = 0; i < read; ++i) {
+            const double* const line = &values_[i * kAmountCount];
+            amounts_.push_back(RybAmounts{line[0], line[1], line[2]});
+        }
+        lines = read;
+    } catch (const std::bad_alloc&) {
+        // Nothing taken: the lines come one by one, and the first that does not fit is answered
+        // as such in its turn.
+        return 0;
+    }
+    converted_ = false;
+    return bytes;
+}
+
+void ConversionBatch::AppendColorError(ColorError error, std::string& answer) {
+    switch (error) {
+    case ColorError::None:
+        break;
+    case ColorError::Overflow:
+        AppendErrorText(EOverflow().Message(), answer);
+        break;
+    case ColorError::InvalidOp:
+        AppendErrorText(EInvalidOp().Message(), answer);
+        break;
+    }
+}
+
+LineOutcome ConversionBatch::AnswerRun(std::size_t run, std::string& answers) {
+    if (!converted_) {
+        Convert();
+    }
+    const std::span<const TColor> colors =
+        std::span(colors_).subspan(runs_[run].slot, runs_[run].lines);
+    const std::span<const ColorError> errors =
+        std::span(errors_).subspan(runs_[run].slot, runs_[run].lines);
+    LineOutcome outcome = LineOutcome::Converted;
+    // The colours between errors go out together.
+    for (std::size_t i = 0; i < colors.size();) {
+        std::size_t failed = i;
+        while (failed < colors.size() && errors[failed] == ColorError::None) {
+            ++failed;
+        }
+        AppendColorLines(colors.subspan(i, failed - i), answers);
+        if (failed < colors.size()) {
+            AppendColorError(errors[failed], answers);
+            answers += '\n';
+            outcome = LineOutcome::Failed;
+            ++failed;
+        }
+        i = failed;
+    }
+    return outcome;
+}
+
 void ConversionBatch::Convert() {
     colors_.resize(amounts_.size());
     errors_.resize(amounts_.size());
@@ -109,18 +178,12 @@ LineOutcome ConversionBatch::Answer(std::size_t index, std::string& answer) {
     const Entry& entry = entries_[index];
     switch (entry.kind) {
     case Kind::Color:
-        switch (errors_[entry.slot]) {
-        case ColorError::None:
+        if (errors_[entry.slot] == ColorError::None) {
             AppendColorLine(colors_[entry.slot], answer);
             return LineOutcome::Converted;
-        case ColorError::Overflow:
-            AppendErrorText(EOverflow().Message(), answer);
-            return LineOutcome::Failed;
-        case ColorError::InvalidOp:
-            AppendErrorText(EInvalidOp().Message(), answer);
-            return LineOutcome::Failed;
         }
-        break;
+        AppendColorError(errors_[entry.slot], answer);
+        return LineOutcome::Failed;
     case Kind::Misshapen:
         AppendErrorText(MisshapenLineMessage(entry.fields), answer);
         return LineOutcome::Misshapen;
@@ -138,6 +201,7 @@ LineOutcome ConversionBatch::Answer(std::size_t index, std::string& answer) {
 
 void ConversionBatch::Clear() {
     entries_.clear();
+    runs_.clear();
     amounts_.clear();
     colors_.clear();
     errors_.clear();

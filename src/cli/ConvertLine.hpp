@@ -42,11 +42,14 @@ LineOutcome AppendLineConversion(std::string_view line, std::string& out);
 // AppendLineConversion for a batch of lines: the amounts of every line are read first, in the
 // order of the lines and of the amounts in each (the first failure in a line stops it), then
 // the colours of all lines whose amounts were read are converted together by RybColorsToRgb.
-// Each line's answer and outcome are AppendLineConversion's, byte for byte.
+// Each line's answer and outcome are AppendLineConversion's, byte for byte. AddRun takes the
+// lines of three plain amounts (PlainAmountLines), which need no splitting.
 class ConversionBatch final : public LineBatch {
 public:
     void Add(std::string_view line) override;
     LineOutcome Answer(std::size_t index, std::string& answer) override;
+    std::size_t AddRun(std::string_view text, std::size_t most, std::size_t& lines) override;
+    LineOutcome AnswerRun(std::size_t run, std::string& answers) override;
     void Clear() override;
 
 private:
@@ -60,8 +63,18 @@ private:
     // A line that is not three plain amounts, field by field, as AppendLineConversion reads it.
     void ReadFields(std::string_view line, Entry& entry);
     void Convert();
+    // The answer of a colour that RybColorsToRgb could not convert.
+    static void AppendColorError(ColorError error, std::string& answer);
+
+    // Lines taken by AddRun: their amounts are together in amounts_, in the order of the lines.
+    struct Run {
+        std::size_t slot = 0; // the first line's place in amounts_
+        std::size_t lines = 0;
+    };
 
     std::vector<Entry> entries_;
+    std::vector<Run> runs_;
+    std::vector<double> values_; // a run's amounts as PlainAmountLines reads them
     std::vector<RybAmounts> amounts_;
     std::vector<TColor> colors_;
     std::vector<ColorError> errors_;

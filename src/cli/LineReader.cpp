@@ -52,6 +52,32 @@ bool LineReader::NextBuffered(std::string_view& line) {
     return false;
 }
 
+bool LineReader::Wait() {
+    for (;;) {
+        char* const base = buffer_.get();
+        if (scanned_ < end_) {
+            if (const void* lf = std::memchr(base + scanned_, '\n', end_ - scanned_)) {
+                scanned_ = static_cast<std::size_t>(static_cast<const char*>(lf) - base);
+                return true;
+            }
+            scanned_ = end_;
+        }
+        if (ended_) {
+            return begin_ != end_;
+        }
+        Fill();
+    }
+}
+
+std::string_view LineReader::Buffered() const {
+    return std::string_view(buffer_.get() + begin_, end_ - begin_);
+}
+
+void LineReader::Skip(std::size_t bytes) {
+    begin_ += bytes;
+    scanned_ = std::max(scanned_, begin_);
+}
+
 void LineReader::Fill() {
     std::streambuf* const source = in_.rdbuf();
     if (source == nullptr) {

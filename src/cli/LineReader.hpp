@@ -37,6 +37,18 @@ public:
     // gave stay valid together until the next call of Next.
     bool NextBuffered(std::string_view& line);
 
+    // Waits as Next does until a line is buffered whole (or the input has ended), without
+    // taking it; false when no line is left.
+    bool Wait();
+
+    // What is buffered and not yet read: whole lines, each with its LF, then perhaps the first
+    // part of the next (or, once the input has ended, its last line without an LF). Valid, like
+    // the lines given, until the next call of Next or Wait.
+    std::string_view Buffered() const;
+
+    // Takes the first `bytes` of Buffered(), whole lines ending at an LF, as read.
+    void Skip(std::size_t bytes);
+
 private:
     struct Free {
         void operator()(char* block) const { std::free(block); }

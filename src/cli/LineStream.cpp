@@ -3,6 +3,7 @@
 #include "cli/ExitStatus.hpp"
 #include "cli/LineReader.hpp"
 
+#include <algorithm>
 #include <istream>
 #include <new>
 #include <ostream>
@@ -42,6 +43,15 @@ int Finish(std::ostream& out, std::ostream& err, int status) {
     return status;
 }
 
+std::size_t LineBatch::AddRun(std::string_view /*text*/, std::size_t /*most*/, std::size_t& lines) {
+    lines = 0;
+    return 0;
+}
+
+LineOutcome LineBatch::AnswerRun(std::size_t /*run*/, std::string& /*answers*/) {
+    return LineOutcome::Converted;
+}
+
 namespace {
 
 bool IsBlank(std::string_view line) {
@@ -55,6 +65,17 @@ bool IsBlank(std::string_view line) {
 
 // Answers are handed to the stream in blocks of about this size.
 constexpr std::size_t kAnswerBlock = std::size_t{64} << 10;
+
+// A run taken by AddRun holds at most this many lines, so its answers, a few dozen bytes a line,
+// keep a block near its size.
+constexpr std::size_t kRunLines = 256;
+
+// One step of a batch: a run of lines the batch took itself, or one line it was given.
+struct BatchStep {
+    std::size_t run = 0;   // the lines of the run; 0 for a line given
+    std::string_view line; // the line given
+    bool blank = false;    // the line given is blank and has no answer of the batch's
+};
 
 // One line at a time: each line is converted when its answer is asked for.
 class OneLineAtATime final : public LineBatch {
@@ -95,35 +116,54 @@ int AnswerLines(std::istream& in, std::ostream& out, std::ostream& err, std::str
     bool usageShown = false;
     std::string answers;
     std::size_t answered = 0; // answers holds this many bytes of whole answers
-    std::vector<std::string_view> lines;
+    std::vector<BatchStep> steps;
     try {
-        lines.reserve(kBatchLines);
+        steps.reserve(kBatchLines);
         LineReader reader(in, out);
-        std::string_view line;
-        // Next may read (and flushes before it waits); NextBuffered takes only lines already
-        // read, so all the lines of a batch stay valid together and no batch waits for input.
-        while (out && reader.Next(line)) {
-            lines.assign(1, line);
-            while (lines.size() < kBatchLines && reader.NextBuffered(line)) {
-                lines.push_back(line);
-            }
+        // Wait may read (and flushes before it waits); AddRun, Buffered and NextBuffered take
+        // only lines already read, so all the lines of a batch stay valid together and no batch
+        // waits for input.
+        while (out && reader.Wait()) {
             batch.Clear();
-            for (const std::string_view each : lines) {
-                if (!IsBlank(each)) {
-                    batch.Add(each);
+            steps.clear();
+            for (std::size_t count = 0; count < kBatchLines;) {
+                std::size_t lines = 0;
+                const std::size_t bytes = batch.AddRun(
+                    reader.Buffered(), std::min(kBatchLines - count, kRunLines), lines);
+                if (lines > 0) {
+                    reader.Skip(bytes);
+                    steps.push_back(BatchStep{lines, {}, false});
+                    count += lines;
+                    continue;
                 }
+                std::string_view line;
+                if (!reader.NextBuffered(line)) {
+                    break;
+                }
+                const bool blank = IsBlank(line);
+                if (!blank) {
+                    batch.Add(line);
+                }
+                steps.push_back(BatchStep{0, line, blank});
+                ++count;
             }
             std::size_t index = 0;
-            for (const std::string_view each : lines) {
-                if (!IsBlank(each)) {
-                    const LineOutcome outcome = batch.Answer(index++, answers);
-                    status = Worse(status, outcome);
-                    if (outcome == LineOutcome::Misshapen && !usageShown) {
-                        Write(err, usage);
-                        usageShown = true;
+            std::size_t run = 0;
+            for (const BatchStep& step : steps) {
+                LineOutcome outcome = LineOutcome::Converted;
+                if (step.run > 0) {
+                    outcome = batch.AnswerRun(run++, answers);
+                } else {
+                    if (!step.blank) {
+                        outcome = batch.Answer(index++, answers);
                     }
+                    answers += '\n';
                 }
-                answers += '\n';
+                status = Worse(status, outcome);
+                if (outcome == LineOutcome::Misshapen && !usageShown) {
+                    Write(err, usage);
+                    usageShown = true;
+                }
                 answered = answers.size();
                 if (answered >= kAnswerBlock) {
                     Write(out, answers);
@@ -146,7 +186,7 @@ int AnswerLines(std::istream& in, std::ostream& out, std::ostream& err, std::str
         Write(out, answers);
         std::string().swap(answers);
         batch.Clear();
-        std::vector<std::string_view>().swap(lines);
+        std::vector<BatchStep>().swap(steps);
         status = Fail(err, status, "out of memory");
     }
     return status;

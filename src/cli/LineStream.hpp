@@ -21,11 +21,22 @@ using LineConverter = std::function<LineOutcome(std::string_view line, std::stri
 // Converts the lines of a batch together, in two passes: Add each line (none blank, each
 // without its line end, valid until Clear), then Answer each by its index in the order added,
 // appending its answer without a line end. Clear forgets the batch.
+//
+// A batch may also take lines straight from the input's buffer, where it reads many at once
+// faster than one at a time: AddRun takes whole lines from the start of `text` (each ending in an
+// LF, none blank, at most `most`), each to be answered as Add and Answer would answer it, sets
+// `lines` to how many and returns their bytes, line ends included; when it takes none, the
+// caller reads the next line and Adds it. Each call that takes lines adds a run, and AnswerRun
+// appends the answers of the run numbered `run` in the order added, each followed by an LF, and
+// returns the worst of their outcomes (Misshapen, then Failed). Answer's index counts only the
+// lines added by Add. The default AddRun takes none.
 class LineBatch {
 public:
     virtual ~LineBatch() = default;
     virtual void Add(std::string_view line) = 0;
     virtual LineOutcome Answer(std::size_t index, std::string& answer) = 0;
+    virtual std::size_t AddRun(std::string_view text, std::size_t most, std::size_t& lines);
+    virtual LineOutcome AnswerRun(std::size_t run, std::string& answers);
     virtual void Clear() = 0;
 };
 

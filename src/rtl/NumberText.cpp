@@ -205,12 +205,24 @@ const std::array<std::uint64_t, 1115>& ShortDecimals() {
     return table;
 }
 
+// Where a plain amount stops: at one byte, the fields' separator (or a NUL, which the full scan
+// is left to read), or at a line's end.
+struct StopAt {
+    char stop;
+    bool operator()(char c) const { return c == stop; }
+};
+struct StopAtLineEnd {
+    bool operator()(char c) const { return c == '\n' || c == '\r'; }
+};
+
 // The commonest typed amount, a sign and at most 19 digits around one separator with nothing
-// else ("0.125", "-3."), in one pass from `p` up to `end` or the first `stop`, where `p` is left;
-// false for any other text, which the full scan reads. A space is never taken for the separator
-// here: the scan skips leading spaces first. Never overflows: 19 digits stay below 10^19.
-[[gnu::always_inline]] inline bool PlainAmountAt(const char*& p, const char* const end, char stop,
-                                                 std::uint64_t& bits) {
+// else ("0.125", "-3."), in one pass from `p` up to `end` or the first byte that `isStop` takes,
+// where `p` is left; false for any other text, which the full scan reads. A space is never taken
+// for the separator here: the scan skips leading spaces first. Never overflows: 19 digits stay
+// below 10^19.
+template <typename IsStop>
+[[gnu::always_inline]] inline bool PlainAmountAt(const char*& p, const char* const end,
+                                                 IsStop isStop, std::uint64_t& bits) {
     const bool negative = p != end && *p == '-';
     if (p != end && (*p == '-' || *p == '+')) {
         ++p;
@@ -222,7 +234,7 @@ const std::array<std::uint64_t, 1115>& ShortDecimals() {
         w = w * 10 + static_cast<std::uint64_t>(*p - '0');
     }
     std::int64_t fraction = 0;
-    const bool separator = p != end && *p != stop;
+    const bool separator = p != end && !isStop(*p);
     if (separator) {
         if (*p != DecimalSeparator || *p == ' ') {
             return false;
@@ -231,7 +243,7 @@ const std::array<std::uint64_t, 1115>& ShortDecimals() {
         for (; p != end && IsDigit(*p); ++p) {
             w = w * 10 + static_cast<std::uint64_t>(*p - '0');
         }
-        if (p != end && *p != stop) {
+        if (p != end && !isStop(*p)) {
             return false;
         }
         fraction = p - first;
@@ -257,6 +269,16 @@ const std::array<std::uint64_t, 1115>& ShortDecimals() {
     return IntegerDouble(w, -fraction, negative, bits, overflow) && !overflow;
 }
 
+// PlainAmountAt on no more than a sign, 19 digits and the separator from `p`, so that a long
+// field costs the full scan alone.
+template <typename IsStop>
+[[gnu::always_inline]] inline bool PlainAmountWithin(const char*& p, const char* const end,
+                                                     IsStop isStop, std::uint64_t& bits) {
+    const std::size_t longest = static_cast<std::size_t>(kExactDigits) + 3;
+    const char* const stop = static_cast<std::size_t>(end - p) > longest ? p + longest : end;
+    return PlainAmountAt(p, stop, isStop, bits);
+}
+
 bool PlainAmount(std::string_view text, std::uint64_t& bits) {
     if (text.size() > static_cast<std::size_t>(kExactDigits) + 2) { // a sign, 19 digits, "."
         return false;
@@ -264,7 +286,7 @@ bool PlainAmount(std::string_view text, std::uint64_t& bits) {
     const char* p = text.data();
     const char* const end = p + text.size();
     // The amount must run to the end: one that stops at a NUL is left to the full scan.
-    return PlainAmountAt(p, end, '\0', bits) && p == end;
+    return PlainAmountAt(p, end, StopAt{'\0'}, bits) && p == end;
 }
 
 } // namespace
@@ -411,17 +433,52 @@ bool PlainAmountsToFloats(std::string_view text, char separator,
             }
             ++p;
         }
-        // No more than a sign, 19 digits and the separator are looked at, so a long field
-        // costs the full scan alone.
-        const std::size_t longest = static_cast<std::size_t>(kExactDigits) + 3;
-        const char* const stop = static_cast<std::size_t>(end - p) > longest ? p + longest : end;
         std::uint64_t bits = 0;
-        if (!PlainAmountAt(p, stop, separator, bits)) {
+        if (!PlainAmountWithin(p, end, StopAt{separator}, bits)) {
             return false;
         }
         values[i] = std::bit_cast<double>(bits);
     }
     return p == end;
+}
+
+std::size_t PlainAmountLines(std::string_view text, char separator, std::size_t perLine,
+                             std::span<double> values, std::size_t& bytes) noexcept {
+    bytes = 0;
+    if (separator == DecimalSeparator || separator == '\0' || separator == '\n' ||
+        separator == '\r' || perLine == 0) {
+        return 0;
+    }
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* line = begin; // the start of the line being read
+    const std::size_t most = values.size() / perLine;
+    double* value = values.data();
+    std::size_t lines = 0;
+    for (; lines < most; ++lines) {
+        const char* p = line;
+        bool plain = true;
+        for (std::size_t i = 1; plain && i < perLine; ++i) {
+            std::uint64_t bits = 0;
+            plain =
+                PlainAmountWithin(p, end, StopAt{separator}, bits) && p != end && *p == separator;
+            p += plain ? 1 : 0;
+            value[i - 1] = std::bit_cast<double>(bits);
+        }
+        std::uint64_t bits = 0;
+        plain = plain && PlainAmountWithin(p, end, StopAtLineEnd{}, bits);
+        if (plain && p != end && *p == '\r') {
+            ++p;
+        }
+        if (!plain || p == end || *p != '\n') {
+            break; // the values of this line are left unspecified
+        }
+        value[perLine - 1] = std::bit_cast<double>(bits);
+        value += perLine;
+        line = p + 1;
+    }
+    bytes = static_cast<std::size_t>(line - begin);
+    return lines;
 }
 
 std::string IntToText(long long value) {

@@ -51,6 +51,16 @@ TextError TextToFloat(std::string_view text, double& value);
 // and the caller reads the fields the full way. For lines of amounts read by the million.
 bool PlainAmountsToFloats(std::string_view text, char separator, std::span<double> values) noexcept;
 
+// PlainAmountsToFloats for many lines at once: reads the lines at the start of `text` that hold
+// `perLine` plain amounts each, one `separator` between each two, and end in LF (one CR before
+// it is part of the line end), and stores their values one line after another in `values`.
+// Stops at the first line of any other form, at a line without its LF, or when `values` has
+// no room for another line. Returns the number of lines read and sets `bytes` to their length,
+// line ends included; the values after the last line read are unspecified. For the lines of
+// amounts in a block of input, read without finding each line's end first.
+std::size_t PlainAmountLines(std::string_view text, char separator, std::size_t perLine,
+                             std::span<double> values, std::size_t& bytes) noexcept;
+
 // Plain decimal digits with a leading "-" when negative: 0 -> "0", 255 -> "255".
 std::string IntToText(long long value);
 

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <iterator>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace pigmavel::cli {
@@ -112,8 +114,97 @@ TEST(ConversionBatch, AnswersEveryRowAsAppendLineConversionDoes) {
     }
 }
 
+// Runs of lines taken straight from the input's text: whole lines of three plain amounts only,
+// at most `most`, each answered as AppendLineConversion answers it, with an LF, colours that the
+// model cannot convert among them; the lines Added before and after keep their own answers.
+TEST(ConversionBatch, RunsTakeWholePlainLinesAndAnswerAsOneLineAtATime) {
+    DecimalSeparator = '.';
+    const struct {
+        std::string_view text;
+        std::size_t most;
+        std::size_t lines;
+    } cases[] = {
+        {"0.5\t0.5\t0.5\n1\t0.5\t0\r\n100\t100\t100\n100000\t100000\t100000\n0\t0\t0\n", 9, 5},
+        {"0\t0\t0\n1\t1\t1\n0\t0\t1\n", 2, 2},
+        {"0\t0\t0\nx\t0\t0\n0\t0\t0\n", 9, 1},
+        {"0\t0\t0\n \t \n", 9, 1},
+        {"0\t0\t0\n0\t0\t0", 9, 1},
+        {" 0\t0\t0\n", 9, 0},
+        {"0\t0\n", 9, 0},
+        {"\n", 9, 0},
+    };
+    ConversionBatch batch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        batch.Clear();
+        batch.Add("1e5\t1e5\t1e5");
+        std::size_t lines = 99;
+        const std::size_t bytes = batch.AddRun(c.text, c.most, lines);
+        ASSERT_EQ(lines, c.lines);
+        batch.Add("x\t0\t0");
+
+        std::string expected = "kept:";
+        LineOutcome worst = LineOutcome::Converted;
+        std::string_view taken = c.text.substr(0, bytes);
+        for (std::size_t i = 0; i < lines; ++i) {
+            const std::size_t lf = taken.find('\n');
+            ASSERT_NE(lf, std::string_view::npos);
+            std::string_view line = taken.substr(0, lf);
+            if (!line.empty() && line.back() == '\r') {
+                line.remove_suffix(1);
+            }
+            if (AppendLineConversion(line, expected) != LineOutcome::Converted) {
+                worst = LineOutcome::Failed;
+            }
+            expected += '\n';
+            taken.remove_prefix(lf + 1);
+        }
+        EXPECT_TRUE(taken.empty());
+
+        std::string out;
+        EXPECT_EQ(batch.Answer(0, out), LineOutcome::Failed);
+        EXPECT_EQ(out, "error: Floating point overflow.");
+        if (lines > 0) {
+            out = "kept:";
+            EXPECT_EQ(batch.AnswerRun(0, out), worst);
+            EXPECT_EQ(out, expected);
+        }
+        out.clear();
+        EXPECT_EQ(batch.Answer(1, out), LineOutcome::Failed);
+        EXPECT_EQ(out, "error: 'x' is not a valid floating point value.");
+    }
+}
+
+// An input that hands out its text in pieces of the given sizes, in turn, as a pipe does: lines,
+// CR LF line ends among them, are cut at every place between reads.
+class InPieces : public std::streambuf {
+public:
+    InPieces(std::string text, std::vector<std::size_t> sizes)
+        : text_(std::move(text)), sizes_(std::move(sizes)) {}
+
+protected:
+    int_type underflow() override {
+        if (at_ == text_.size()) {
+            return traits_type::eof();
+        }
+        const std::size_t size = std::min(sizes_[next_++ % sizes_.size()], text_.size() - at_);
+        char* const piece = text_.data() + at_;
+        at_ += size;
+        setg(piece, piece, piece + size);
+        return traits_type::to_int_type(*piece);
+    }
+    std::streamsize showmanyc() override { return 0; }
+
+private:
+    std::string text_;
+    std::vector<std::size_t> sizes_;
+    std::size_t at_ = 0;
+    std::size_t next_ = 0;
+};
+
 // A stream of many more lines than one batch holds, every kind of line and blank ones among
-// them: the same bytes, status and usage message as converting one line at a time.
+// them: the same bytes, status and usage message as converting one line at a time, whether the
+// input is there at once or comes in pieces.
 TEST(ConversionBatch, StreamGivesTheAnswersOfOneLineAtATime) {
     DecimalSeparator = '.';
     std::string input;
@@ -123,16 +214,23 @@ TEST(ConversionBatch, StreamGivesTheAnswersOfOneLineAtATime) {
         input += i % 5 == 0 ? "\r\n" : "\n";
     }
     input += "0.25\t0.5\t1"; // a last line without its line end
-    const auto run = [&input](auto&& convert) {
-        std::istringstream in(input);
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = ConvertLines(in, out, err, "usage\n", convert);
-        return std::tuple(status, out.str(), err.str());
-    };
-    ConversionBatch batch;
-    const LineConverter oneAtATime = AppendLineConversion;
-    EXPECT_EQ(run(batch), run(oneAtATime));
+    const std::vector<std::size_t> pieces[] = {{}, {1, 2, 3, 5, 8, 13, 21, 4000, 70000}};
+    for (const auto& sizes : pieces) {
+        SCOPED_TRACE(sizes.size());
+        const auto run = [&input, &sizes](auto&& convert) {
+            std::istringstream whole(input);
+            InPieces piecewise(input, sizes);
+            std::streambuf* const source = whole.rdbuf();
+            std::istream in(sizes.empty() ? source : &piecewise);
+            std::ostringstream out;
+            std::ostringstream err;
+            const int status = ConvertLines(in, out, err, "usage\n", convert);
+            return std::tuple(status, out.str(), err.str());
+        };
+        ConversionBatch batch;
+        const LineConverter oneAtATime = AppendLineConversion;
+        EXPECT_EQ(run(batch), run(oneAtATime));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ConvertLineTest, ::testing::ValuesIn(kLineCases),

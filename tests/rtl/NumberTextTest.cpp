@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pigmavel {
 namespace {
@@ -417,6 +418,65 @@ TEST_F(NumberText, PlainAmountsOfALineAreTextToFloatsOrLeftAlone) {
     EXPECT_FALSE(PlainAmountsToFloats("0,5,1,0,25", ',', values));
     DecimalSeparator = '\t';
     EXPECT_FALSE(PlainAmountsToFloats("0\t5\t1\t0\t25", '\t', values));
+}
+
+// Many lines of three amounts read in one pass: the lines from the start that end in LF (or CR
+// LF) and hold plain amounts only, each value TextToFloat's of its field; the first line of
+// another form, or one whose LF is not there yet, ends the reading, and so does `values` full.
+TEST_F(NumberText, PlainAmountLinesReadWholeLinesUpToTheFirstOther) {
+    const std::string digits19 = "1234567890123456789";
+    struct Case {
+        std::string text;
+        std::size_t room; // lines `values` has room for
+        std::size_t lines;
+        std::size_t bytes;
+    } const cases[] = {
+        {"0.5\t0.25\t1\n-0.5\t+.5\t5.\r\n", 8, 2, 24},
+        {"0\t-0\t0.000\n" + digits19 + "\t." + digits19 + "\t-" + digits19 + ".\n", 8, 2, 74},
+        {"0.5\t0.5\t0.5", 8, 0, 0},            // no LF yet: the line may go on
+        {"0.5\t0.5\t0.5\r", 8, 0, 0},          // nor after its CR
+        {"0.5\t0.5\t0.5\n0.5\t0.5", 8, 1, 12}, // the second line is not complete
+        {"0.5\t0.5\t0.5\r\r\n", 8, 0, 0},      // one CR is the line end's, the other the amount's
+        {"0.5\t0.5\t0.5\rx\n", 8, 0, 0},
+        {"0\t0\t0\n1\t1\t1\nx\t0\t0\n0\t0\t0\n", 8, 2, 12},
+        {"0\t0\t0\n\n0\t0\t0\n", 8, 1, 6}, // an empty line is not three amounts
+        {"0\t0\t0\n1\t1\t1\n", 1, 1, 6},   // room for one line only
+        {"0\t0\t0\n", 0, 0, 0},
+        {"0.5\t0.5\n", 8, 0, 0},
+        {"0.5\t0.5\t0.5\t\n", 8, 0, 0},
+        {"0.5\t\t0.5\n", 8, 0, 0},
+        {" 0.5\t0.5\t0.5\n", 8, 0, 0},
+        {"0.5\t0.5\t0.5 \n", 8, 0, 0},
+        {"0\t0\t1e\n", 8, 0, 0},
+        {"0\t0\t.\n", 8, 0, 0},
+        {"0\t0\t0\0\n", 8, 0, 0},
+        {digits19 + "0\t0\t0\n", 8, 0, 0}, // 20 digits
+        {"0\t0\t" + std::string(1 << 20, '7') + "\n", 8, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text.substr(0, 80)));
+        std::vector<double> values(c.room * 3, -7.0);
+        std::size_t bytes = 99;
+        ASSERT_EQ(PlainAmountLines(c.text, '\t', 3, values, bytes), c.lines);
+        EXPECT_EQ(bytes, c.bytes);
+        std::string_view rest = std::string_view(c.text).substr(0, c.bytes);
+        for (std::size_t i = 0; i < c.lines * 3; ++i) {
+            const std::size_t end = rest.find_first_of(i % 3 == 2 ? "\r\n" : "\t");
+            ExpectSameDouble(values[i], TextToFloat(rest.substr(0, end)));
+            rest.remove_prefix(rest.find_first_of(i % 3 == 2 ? "\n" : "\t") + 1);
+        }
+        EXPECT_TRUE(rest.empty());
+    }
+    // The separator of the fields is never the decimal one, nor a line end.
+    std::vector<double> values(6);
+    std::size_t bytes = 0;
+    DecimalSeparator = ',';
+    EXPECT_EQ(PlainAmountLines("0,5\t1\t0,25\n", '\t', 3, values, bytes), 1u);
+    ExpectSameDouble(values[2], 0.25);
+    EXPECT_EQ(PlainAmountLines("0,5,1,0,25\n", ',', 3, values, bytes), 0u);
+    DecimalSeparator = '.';
+    EXPECT_EQ(PlainAmountLines("0\n5\n1\n", '\n', 3, values, bytes), 0u);
+    EXPECT_EQ(bytes, 0u);
 }
 
 // Past the extended limit's 4933 significant digits the text is rejected however it goes on,
