@@ -23,8 +23,9 @@ bool FastRybColorToRgbLanes(double red, double yellow, double blue, TColor& colo
 
 // The same in any floating-point environment, which it neither depends on nor changes, on
 // vector units that can (AVX-512): true with the colour; false where the caller must switch to
-// the default environment and ask FastRybColorToRgbLanes (an amount round, tiny or not finite,
-// a step unsure, or no such unit).
+// the default environment and ask FastRybColorToRgbLanes (a round amount, unless the colour is
+// a remembered one of tenths; an amount whose float is 0, subnormal or not finite; a step
+// unsure; or no such unit).
 bool FastRybColorToRgbInAnyEnvironment(double red, double yellow, double blue,
                                        TColor& color) noexcept;
 

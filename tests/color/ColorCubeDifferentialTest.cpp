@@ -190,8 +190,6 @@ TEST(ColorCubeDifferential, SumsNearHalfwayPointsMatchReference) {
     EXPECT_EQ(mismatches, 0);
 }
 
-// The steps with the 64-bit significand for every call, not only the few the fast run hands
-// over, on amounts in and near the cube where every step's sum is an ordinary float.
 // The single call's run in any environment (AVX-512) against the fast run inside the switch,
 // on every vector unit (the others have none and decline every colour): where it answers, the
 // same colour, and only where that run is sure as well; where it declines, some amount is
@@ -239,6 +237,8 @@ TEST(ColorCubeDifferential, FastRunInAnyEnvironmentDecidesAsTheSwitchedOne) {
     detail::UseVectorUnit(0);
 }
 
+// The steps with the 64-bit significand for every call, not only the few the fast run hands
+// over, on amounts in and near the cube where every step's sum is an ordinary float.
 TEST(ColorCubeDifferential, StepByStepMatchesReference) {
     std::mt19937_64 rng(64);
     std::uniform_real_distribution<double> near(-0.6, 1.6);
