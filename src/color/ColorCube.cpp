@@ -15,6 +15,13 @@ namespace {
 // precision control would round it.
 [[gnu::always_inline]] inline ColorError ConvertOne(double red, double yellow, double blue,
                                                     TColor& color) noexcept {
+#if defined(__x86_64__) && defined(__SSE2_MATH__)
+    // Most amounts are converted without switching the environment (on AVX-512); the doubles
+    // arrive in SSE registers, so nothing needs pinning on this side of a switch.
+    if (detail::FastRybColorToRgbInAnyEnvironment(red, yellow, blue, color)) {
+        return ColorError::None;
+    }
+#endif
     const detail::DoubleFloatEnvironment environment;
     detail::Pin(red);
     detail::Pin(yellow);

@@ -14,6 +14,7 @@
 #include "color/ColorSteps.hpp"
 #include "color/ColorTenths.hpp"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -21,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 #if PIGMAVEL_HAVE_HIGHWAY && !defined(PIGMAVEL_COLOR_BATCH_TARGETS)
 #define PIGMAVEL_COLOR_BATCH_TARGETS
@@ -63,6 +65,15 @@ namespace hn = wasm_lanes;
 #endif
 
 #if PIGMAVEL_HAVE_HIGHWAY || PIGMAVEL_WASM_LANES
+
+// Whether the single call has its fast run in any environment (OneColorAnyEnvironment): on
+// AVX-512, whose embedded rounding it needs.
+#undef PIGMAVEL_ONE_COLOR_ANY_ENVIRONMENT
+#if PIGMAVEL_HAVE_HIGHWAY && HWY_TARGET == HWY_AVX3
+#define PIGMAVEL_ONE_COLOR_ANY_ENVIRONMENT 1
+#else
+#define PIGMAVEL_ONE_COLOR_ANY_ENVIRONMENT 0
+#endif
 
 using D = hn::ScalableTag<double>;
 using V = hn::Vec<D>;
@@ -406,6 +417,212 @@ template <Tests kTests> HWY_INLINE bool OneColorOn(float r, float y, float b, TC
     *color = byte(0) | byte(1) << 8 | byte(2) << 16;
     return true;
 }
+#if PIGMAVEL_ONE_COLOR_ANY_ENVIRONMENT
+// The layout of OneColorAnyEnvironment below, on eight lanes: the ten interpolations along blue
+// whose corners differ in two vectors, the six along yellow in one, the three along red in one,
+// and their halfway tests in three, the last taking the two blue lanes left over and the three
+// red ones: six blends and six tests in the four-lane form above, four and three here, and on
+// processors with full-width units a 512-bit operation costs what a 256-bit one does. A lane left
+// over blends the corners' 0 with 0, exactly, and is never unsure.
+struct WideBlue {
+    alignas(64) double a[2][8];
+    alignas(64) double difference[2][8];
+};
+// Each lane's corner (red, yellow) and channel; in the second vector the two constant blends
+// (green of red to purple, blue of orange to dark brown, both 0), then the first of them again.
+inline constexpr std::size_t kWideCorner[2][8] = {{0, 0, 0, 2, 2, 1, 1, 1},
+                                                  {3, 3, 2, 3, 2, 2, 2, 2}};
+inline constexpr std::size_t kWideChannel[2][8] = {{0, 1, 2, 0, 2, 0, 1, 2},
+                                                   {0, 1, 1, 2, 1, 1, 1, 1}};
+constexpr WideBlue MakeWideBlue() {
+    WideBlue corners{};
+    for (std::size_t v = 0; v < 2; ++v) {
+        for (std::size_t lane = 0; lane < 8; ++lane) {
+            const float a = BlueEnd(kWideCorner[v][lane], 0, kWideChannel[v][lane]);
+            const float b = BlueEnd(kWideCorner[v][lane], 1, kWideChannel[v][lane]);
+            corners.a[v][lane] = static_cast<double>(a);
+            corners.difference[v][lane] = static_cast<double>(b) - static_cast<double>(a);
+        }
+    }
+    return corners;
+}
+alignas(64) inline constexpr WideBlue kWideBlue = MakeWideBlue();
+
+// Lanes taken from two vectors, 0 to 7 from the first and 8 to 15 from the second: along yellow
+// the corners (red, yellow) (0,0) and (1,0) of red, green and blue, then 0, and their (0,1) and
+// (1,1) partners; the last halfway test's lanes; along red, f1 of each channel beside its f0.
+alignas(64) inline constexpr std::int64_t kYellowFrom[8] = {0, 1, 2, 3, 10, 4, 10, 10};
+alignas(64) inline constexpr std::int64_t kYellowTo[8] = {5, 6, 7, 8, 9, 11, 11, 11};
+alignas(64) inline constexpr std::int64_t kLastTests[8] = {0, 1, 8, 9, 10, 2, 2, 2};
+alignas(64) inline constexpr std::int64_t kRedTo[8] = {3, 4, 5, 6, 7, 6, 7, 6};
+
+// The layout checked: every corner and channel once in lanes 0 to 11 of the two blue vectors
+// (numbered on across both); each lane of the second that is not constant in the last test;
+// red's three lanes there too, and none of its lanes beyond; yellow's lanes each channel's
+// (0,0) to (0,1), then (1,0) to (1,1), then constant ones; red's f1 beside its f0.
+constexpr bool WideLayoutHolds() {
+    const auto lane = [](std::int64_t k) {
+        return std::pair{kWideCorner[k / 8][k % 8], kWideChannel[k / 8][k % 8]};
+    };
+    const auto constant = [](std::int64_t k) {
+        return kWideBlue.a[k / 8][k % 8] == 0.0 && kWideBlue.difference[k / 8][k % 8] == 0.0;
+    };
+    const auto tested = [](std::int64_t k) {
+        return std::find(std::begin(kLastTests), std::end(kLastTests), k) != std::end(kLastTests);
+    };
+    bool seen[4][3] = {};
+    for (std::int64_t k = 0; k < 12; ++k) {
+        const auto [corner, channel] = lane(k);
+        if (seen[corner][channel]) {
+            return false;
+        }
+        seen[corner][channel] = true;
+    }
+    for (std::int64_t k = 0; k < 8; ++k) {
+        if ((!constant(8 + k) && !tested(k)) || kLastTests[k] > 10) {
+            return false;
+        }
+    }
+    for (std::int64_t k = 0; k < 3; ++k) {
+        if (!tested(8 + k) || kRedTo[k] != k + 3) {
+            return false;
+        }
+    }
+    for (std::size_t k = 0; k < 8; ++k) {
+        if (k < 6 ? lane(kYellowFrom[k]) != std::pair{k / 3 * 2, k % 3} ||
+                        lane(kYellowTo[k]) != std::pair{k / 3 * 2 + 1, k % 3}
+                  : !constant(kYellowFrom[k]) || !constant(kYellowTo[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(WideLayoutHolds());
+
+// The fast run of one colour in any floating-point environment, without switching it: true with
+// the colour, false where the caller must switch to the default environment and run as before
+// (a round amount, unless the colour is a remembered one of tenths; an amount whose float is 0,
+// subnormal or not finite; a step unsure). Every operation that rounds, compares or converts
+// carries its own rounding, to nearest with ties to even, and suppresses every exception, so
+// the caller's rounding mode, masks and flags neither matter nor change: MXCSR is neither read
+// nor written, and the x87 unit is not touched. Flush-to-zero and denormals-are-zero, which
+// still apply, never act where it matters: each amount's float is normal, so each weight is at
+// least 2^-400 in magnitude, and every product, sum, margin and distance of a lane that is sure
+// so far is 0 or above 2^-700; the first lane found unsure is found so from such numbers, and
+// a subnormal float or double comes only after it.
+bool OneColorAnyEnvironment(double red, double yellow, double blue, TColor* color) {
+    using D8 = hn::FixedTag<double, 8>;
+    using V8 = hn::Vec<D8>;
+    const D8 d;
+    const hn::RebindToUnsigned<D8> du;
+    constexpr int kRound = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+    // Each amount's float.
+    const auto single = [](double x) {
+        return _mm_cvt_roundsd_ss(_mm_setzero_ps(), _mm_set_sd(x), kRound);
+    };
+    const __m128 r = single(red);
+    const __m128 y = single(yellow);
+    const __m128 b = single(blue);
+    // Where an amount is round, only a remembered colour of tenths (ColorTenths.hpp), found on
+    // the doubles' bits as integers; the rest is left to the caller.
+    if (AnyRoundAmount(_mm_cvtss_f32(r), _mm_cvtss_f32(y), _mm_cvtss_f32(b))) {
+        const int tenths = TenthsIndex(red, yellow, blue);
+        return tenths >= 0 && KnownTenthsColor(tenths, *color);
+    }
+    // Each float normal, as in the default environment whatever flush-to-zero and
+    // denormals-are-zero say (0 and subnormal floats, whose low byte may be clear, are declined).
+    const auto normal = [](__m128 t) {
+        const auto bits = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_castps_si128(t)));
+        return static_cast<unsigned>(((bits >> 23) & 0xFFu) - 1u < 254u);
+    };
+    if ((normal(r) & normal(y) & normal(b)) == 0) {
+        return false;
+    }
+    // The ease weight (t*t) * (3 - 2*t) of an amount's float, on every lane.
+    const auto weight = [](__m128 single) {
+        const __m128d t = _mm_cvt_roundss_sd(_mm_setzero_pd(), single, _MM_FROUND_NO_EXC);
+        const __m128d w = _mm_mul_round_sd(
+            _mm_mul_round_sd(t, t, kRound),
+            _mm_sub_round_sd(_mm_set_sd(3.0), _mm_mul_round_sd(_mm_set_sd(2.0), t, kRound), kRound),
+            kRound);
+        return V8{_mm512_broadcastsd_pd(w)};
+    };
+    const auto add = [](V8 a, V8 b) { return V8{_mm512_add_round_pd(a.raw, b.raw, kRound)}; };
+    const auto sub = [](V8 a, V8 b) { return V8{_mm512_sub_round_pd(a.raw, b.raw, kRound)}; };
+    const auto mul = [](V8 a, V8 b) { return V8{_mm512_mul_round_pd(a.raw, b.raw, kRound)}; };
+    // Rounds to float and back as LaneRun::ToFloat does, with a shorter chain than the two
+    // conversions, wherever the lane is sure: for x from 2^e up to 2^(e+1), adding
+    // 1.5 * 2^(e+29) rounds it to a multiple of 2^(e-23), its float's spacing, ties to even,
+    // and subtracting it again is exact. Elsewhere (a sum below the least normal float or
+    // beyond the largest, which the halfway test finds unsure, or a zero, which comes out +0,
+    // and a zero's sign reaches neither a byte nor a test) the result differs and is not used.
+    const auto toFloat = [&](V8 x) {
+        constexpr std::uint64_t kExponent = std::uint64_t{0x7FF} << 52;
+        constexpr std::uint64_t kShift = (std::uint64_t{29} << 52) | (std::uint64_t{1} << 51);
+        const V8 shift = hn::BitCast(
+            d, hn::Add(hn::And(hn::BitCast(du, x), hn::Set(du, kExponent)), hn::Set(du, kShift)));
+        return sub(add(x, shift), shift);
+    };
+    const auto lanes = [](V8 first, const std::int64_t* from, V8 second) {
+        return V8{_mm512_permutex2var_pd(first.raw, _mm512_load_si512(from), second.raw)};
+    };
+    // LaneRun::NearHalfway with the rounding carried by each operation; a sum outside the
+    // normal floats lies the least normal double from its halfway point (where LaneRun takes
+    // 2^-1074, which denormals-are-zero would read as 0): within every margin that is not 0,
+    // as there, since such a margin is above 2^-700 here.
+    const auto nearHalfway = [&](V8 product, V8 sum) {
+        const V8 magnitude = hn::Abs(sum);
+        const V8 margin = mul(hn::Set(d, 0x1p-50), add(hn::Abs(product), magnitude));
+        const V8 halfway =
+            hn::BitCast(d, hn::Or(hn::And(hn::BitCast(du, sum), hn::Set(du, ~kBelowFloat)),
+                                  hn::Set(du, kHalfwayBit)));
+        constexpr auto kLow = std::bit_cast<std::uint64_t>(kLeastNormalFloat);
+        constexpr auto kHigh = std::bit_cast<std::uint64_t>(kFloatOverflow);
+        const auto inRange =
+            hn::RebindMask(d, hn::Lt(hn::Sub(hn::BitCast(du, magnitude), hn::Set(du, kLow)),
+                                     hn::Set(du, kHigh - kLow)));
+        const V8 distance =
+            hn::IfThenElse(inRange, hn::Abs(sub(sum, halfway)), hn::Set(d, 0x1p-1022));
+        return _mm512_cmp_round_pd_mask(distance.raw, margin.raw, _CMP_LE_OQ, _MM_FROUND_NO_EXC);
+    };
+    const V8 wr = weight(r);
+    const V8 wy = weight(y);
+    const V8 wb = weight(b);
+    // Along blue, from the table: a + weight * difference.
+    const V8 blueProduct0 = mul(wb, hn::Load(d, kWideBlue.difference[0]));
+    const V8 blueSum0 = add(blueProduct0, hn::Load(d, kWideBlue.a[0]));
+    const V8 blueProduct1 = mul(wb, hn::Load(d, kWideBlue.difference[1]));
+    const V8 blueSum1 = add(blueProduct1, hn::Load(d, kWideBlue.a[1]));
+    const V8 e0 = toFloat(blueSum0);
+    const V8 e1 = toFloat(blueSum1);
+    // Along yellow: a + weight (b - a), lanes f0 and f1 of red, green and blue.
+    const V8 yellowA = lanes(e0, kYellowFrom, e1);
+    const V8 yellowProduct = mul(wy, sub(lanes(e0, kYellowTo, e1), yellowA));
+    const V8 yellowSum = add(yellowProduct, yellowA);
+    const V8 f = toFloat(yellowSum);
+    // Along red: lanes v of red, green and blue.
+    const V8 redProduct = mul(wr, sub(lanes(f, kRedTo, f), f));
+    const V8 redSum = add(redProduct, f);
+    const V8 v = toFloat(redSum);
+    const auto unsure = nearHalfway(blueProduct0, blueSum0) |
+                        nearHalfway(yellowProduct, yellowSum) |
+                        nearHalfway(lanes(blueProduct1, kLastTests, redProduct),
+                                    lanes(blueSum1, kLastTests, redSum));
+    // The bytes as the four-lane form finds them, on lanes 0 to 2.
+    const V8 scaled = mul(v, hn::Set(d, 255.0));
+    const auto inRange = _mm512_cmp_round_pd_mask(hn::Abs(scaled).raw, _mm512_set1_pd(0x1p31 - 1.0),
+                                                  _CMP_LT_OQ, _MM_FROUND_NO_EXC);
+    if (unsure != 0 || (inRange & 0x7) != 0x7) {
+        return false;
+    }
+    // One conversion rounds to an int32 (to nearest, ties to even), a second keeps each one's
+    // low byte, and lanes 0 to 2 are the colour's bytes in order.
+    const __m256i rounded = _mm512_cvt_roundpd_epi32(scaled.raw, kRound);
+    const auto bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_cvtepi32_epi8(rounded)));
+    *color = bytes & 0xFFFFFFu;
+    return true;
+}
+#endif
 #elif PIGMAVEL_WASM_LANES
 // The corners of the table along blue for one colour with two lanes, laid out so that the two
 // levels after it pair their lanes without moving them: four vectors of (red, green), one for
@@ -535,6 +752,8 @@ struct VectorUnit {
     std::size_t (*fastColors)(const RybAmounts* amounts, std::size_t count, TColor* colors,
                               ColorError* errors);
     bool (*oneColor)(double red, double yellow, double blue, TColor* color);
+    // The fast run of one colour in any environment, where the unit has one, else nullptr.
+    bool (*oneColorAnyEnvironment)(double red, double yellow, double blue, TColor* color);
 };
 
 #if PIGMAVEL_X86_VECTOR_UNITS
@@ -580,19 +799,20 @@ bool OnDoubles(double red, double yellow, double blue, TColor* color) {
 constexpr VectorUnit kVectorUnits[] = {
 #if PIGMAVEL_HAVE_HIGHWAY
 #if PIGMAVEL_X86_VECTOR_UNITS && (HWY_TARGETS & HWY_AVX3)
-    {"AVX3", &HasAvx3, &N_AVX3::FastColors, &N_AVX3::OneColor},
+    {"AVX3", &HasAvx3, &N_AVX3::FastColors, &N_AVX3::OneColor, &N_AVX3::OneColorAnyEnvironment},
 #endif
 #if PIGMAVEL_X86_VECTOR_UNITS && (HWY_TARGETS & HWY_AVX2)
-    {"AVX2", &HasAvx2, &N_AVX2::FastColors, &N_AVX2::OneColor},
+    {"AVX2", &HasAvx2, &N_AVX2::FastColors, &N_AVX2::OneColor, nullptr},
 #endif
 #if PIGMAVEL_X86_VECTOR_UNITS && (HWY_TARGETS & HWY_SSE4)
-    {"SSE4", &HasSse4, &N_SSE4::FastColors, &N_SSE4::OneColor},
+    {"SSE4", &HasSse4, &N_SSE4::FastColors, &N_SSE4::OneColor, nullptr},
 #endif
-    {"baseline", &Always, &HWY_STATIC_DISPATCH(FastColors), &HWY_STATIC_DISPATCH(OneColor)},
+    {"baseline", &Always, &HWY_STATIC_DISPATCH(FastColors), &HWY_STATIC_DISPATCH(OneColor),
+     nullptr},
 #elif PIGMAVEL_WASM_LANES
-    {"WASM", &Always, &N_WASM::FastColors, &N_WASM::OneColor},
+    {"WASM", &Always, &N_WASM::FastColors, &N_WASM::OneColor, nullptr},
 #else
-    {"none", &Always, &OneAfterAnother, &OnDoubles},
+    {"none", &Always, &OneAfterAnother, &OnDoubles, nullptr},
 #endif
 };
 
@@ -632,6 +852,12 @@ std::array<std::atomic<std::uint32_t>, kTenthsColors> tenthsColors{};
 
 bool FastRybColorToRgbLanes(double red, double yellow, double blue, TColor& color) noexcept {
     return Chosen().oneColor(red, yellow, blue, &color);
+}
+
+bool FastRybColorToRgbInAnyEnvironment(double red, double yellow, double blue,
+                                       TColor& color) noexcept {
+    const auto run = Chosen().oneColorAnyEnvironment;
+    return run != nullptr && run(red, yellow, blue, &color);
 }
 
 std::size_t FastRybColorsToRgbLanes(std::span<const RybAmounts> amounts, std::span<TColor> colors,

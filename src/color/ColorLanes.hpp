@@ -2,7 +2,8 @@
 
 // The fast run on the processor's vectors (ColorLanes.cpp), for the single call and the batch:
 // the vector unit chosen at run time, the same answers as the run on doubles. Internal to the
-// core: no environment switch here, the callers make it.
+// core: no environment switch here, the callers make it (FastRybColorToRgbInAnyEnvironment
+// needs none).
 
 #include "color/ColorError.hpp"
 #include "color/RybAmounts.hpp"
@@ -19,6 +20,14 @@ inline constexpr auto kUnsure = static_cast<ColorError>(0xFF);
 // The fast run on doubles of one colour (FastRybColorToRgb) with the processor's vectors where
 // it has them, the same answers: true with the colour, or false when some step is unsure.
 bool FastRybColorToRgbLanes(double red, double yellow, double blue, TColor& color) noexcept;
+
+// The same in any floating-point environment, which it neither depends on nor changes, on
+// vector units that can (AVX-512): true with the colour; false where the caller must switch to
+// the default environment and ask FastRybColorToRgbLanes (a round amount, unless the colour is
+// a remembered one of tenths; an amount whose float is 0, subnormal or not finite; a step
+// unsure; or no such unit).
+bool FastRybColorToRgbInAnyEnvironment(double red, double yellow, double blue,
+                                       TColor& color) noexcept;
 
 // The fast run over a batch of one length: each colour's error None, or kUnsure where the
 // step-by-step run must answer. Returns 0 when no colour is unsure.

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -187,6 +188,53 @@ TEST(ColorCubeDifferential, SumsNearHalfwayPointsMatchReference) {
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// The single call's run in any environment (AVX-512) against the fast run inside the switch,
+// on every vector unit (the others have none and decline every colour): where it answers, the
+// same colour, and only where that run is sure as well; where it declines, some amount is
+// round or its float not normal, or that run is unsure too. Amounts of every range, and ones
+// whose last blend lies near a halfway point.
+TEST(ColorCubeDifferential, FastRunInAnyEnvironmentDecidesAsTheSwitchedOne) {
+    std::mt19937_64 rng(20270104);
+    std::vector<Amounts> cases = NearHalfwayInTheLastStep(rng, 2000);
+    const long count = DifferentialCount();
+    for (long i = 0; i < count; ++i) {
+        const double r = Draw(rng), y = Draw(rng), b = Draw(rng);
+        cases.push_back({r, y, b});
+    }
+    for (std::size_t unit = 0; unit < detail::VectorUnitCount(); ++unit) {
+        SCOPED_TRACE(detail::VectorUnitName(unit));
+        detail::UseVectorUnit(unit);
+        const bool hasRun = std::string(detail::VectorUnitName(unit)) == "AVX3";
+        int mismatches = 0;
+        bool anyAnswered = false;
+        for (const auto& [r, y, b] : cases) {
+            TColor unswitched = 0xDEADBEEF;
+            TColor switched = 0xDEADBEEF;
+            const bool answered = detail::FastRybColorToRgbInAnyEnvironment(r, y, b, unswitched);
+            const bool sure = detail::FastRybColorToRgbLanes(r, y, b, switched);
+            const float single[] = {static_cast<float>(r), static_cast<float>(y),
+                                    static_cast<float>(b)};
+            const bool declinable =
+                detail::AnyRoundAmount(single[0], single[1], single[2]) ||
+                std::any_of(std::begin(single), std::end(single),
+                            [](float amount) { return !std::isnormal(amount); });
+            if (answered ? !(sure && unswitched == switched) : hasRun && sure && !declinable) {
+                ++mismatches;
+                ADD_FAILURE() << Describe(r, y, b) << ": answered " << answered << " with 0x"
+                              << std::hex << unswitched << ", switched run sure " << sure
+                              << " with 0x" << switched;
+            }
+            anyAnswered = anyAnswered || answered;
+            if (mismatches >= 10) {
+                break;
+            }
+        }
+        // Guards the test itself: the run is there on AVX-512 and nowhere else.
+        EXPECT_EQ(anyAnswered, hasRun);
+    }
+    detail::UseVectorUnit(0);
 }
 
 // The steps with the 64-bit significand for every call, not only the few the fast run hands

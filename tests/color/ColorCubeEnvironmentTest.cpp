@@ -5,11 +5,13 @@
 
 #include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"
+#include "color/ColorLanes.hpp"
 #include "color/ColorTenths.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <random>
 #include <string>
@@ -78,6 +80,12 @@ const std::vector<Anchor> kAnchors = {
     {{"SignalingNaN", kSignalingNaN, 0, 0}, kInvalidOp},
     {{"BelowSingle", 1e-46, 1e-46, 1e-46}, Bytes(255, 255, 255)},
     {{"SubnormalSingle", 1e-40, -1e-40, 1e-40}, Bytes(255, 255, 255)},
+    // Amounts that are not round, whose bytes hang on the roundings of the blends themselves:
+    // blue moves when they round upward, downward or toward zero, with v * 255 still rounded
+    // to nearest.
+    {{"BlendsRoundedDownMoveBlue", 0.0203, 0.3242, 0.6532}, Bytes(0x5D, 0x98, 0x92)},
+    {{"BlendsRoundedUpMoveBlue", 0.2214, 0.3891, 0.8484}, Bytes(0x32, 0x71, 0x74)},
+    {{"BlendsRoundedAnyWayMoveBlue", 0.1481, 0.5029, 0.2647}, Bytes(0xD7, 0xDF, 0x73)},
     // Far out the bytes hang on the 64-bit intermediates: 53 bits give blue 0x32 (fuzzer find).
     {{"FarOutPrecision", -0x1.0000000fcffp-1, 0x1.10cp+17, -0x1p-15}, Bytes(0xFF, 0x00, 0xB2)},
 };
@@ -162,10 +170,12 @@ TEST(ColorCubeEnvironmentAnchors, DefaultEnvironmentGivesTheKnownBytes) {
     }
 }
 
-TEST_P(ColorCubeEnvironment, RybColorToRgbIsUnaffectedAndRestoresTheEnvironment) {
-    const HostileEnvironment& environment = GetParam();
+// Each amount under `environment` gives what it gives in the default one, computed and then
+// remembered where it is a colour of tenths, and the environment comes back as it was.
+void ExpectRybColorToRgbUnaffected(const HostileEnvironment& environment,
+                                   const std::vector<Amounts>& cases) {
     int mismatches = 0;
-    for (const auto& a : AmountCases()) {
+    for (const auto& a : cases) {
         const auto call = [&] { return RybColorToRgb(a.red, a.yellow, a.blue); };
         const Outcome expected = RunUnder(kHostileEnvironments[0], call).outcome;
         // Colours of tenths computed here, then remembered (ColorTenths.hpp).
@@ -180,6 +190,19 @@ TEST_P(ColorCubeEnvironment, RybColorToRgbIsUnaffectedAndRestoresTheEnvironment)
         }
         ASSERT_LT(mismatches, 10) << "stopping after ten mismatches";
     }
+}
+
+// On every vector unit: on AVX-512 most amounts are converted without switching the
+// environment at all, on the others inside the switch.
+TEST_P(ColorCubeEnvironment, RybColorToRgbIsUnaffectedAndRestoresTheEnvironment) {
+    const HostileEnvironment& environment = GetParam();
+    const std::vector<Amounts> cases = AmountCases();
+    for (std::size_t unit = 0; unit < detail::VectorUnitCount(); ++unit) {
+        SCOPED_TRACE(detail::VectorUnitName(unit));
+        detail::UseVectorUnit(unit);
+        ExpectRybColorToRgbUnaffected(environment, cases);
+    }
+    detail::UseVectorUnit(0);
 }
 
 // The whole table of amounts as one batch: the colours and errors of the default environment,

@@ -35,7 +35,9 @@ constexpr std::uint16_t kX87Precision53 = 0x0200;
 constexpr std::uint16_t kX87Precision24 = 0x0000;
 constexpr std::uint16_t kX87ExceptionMasks = 0x003F;
 // MXCSR flush-to-zero (bit 15) and denormals-are-zero (bit 6); exception masks in bits 7-12.
-constexpr std::uint32_t kMxcsrFlushDenormals = 0x8040;
+constexpr std::uint32_t kMxcsrFlushToZero = 0x8000;
+constexpr std::uint32_t kMxcsrDenormalsAreZero = 0x0040;
+constexpr std::uint32_t kMxcsrFlushDenormals = kMxcsrFlushToZero | kMxcsrDenormalsAreZero;
 constexpr std::uint32_t kMxcsrExceptionMasks = 0x1F80;
 
 inline std::uint16_t X87Control() {
@@ -200,6 +202,9 @@ inline const HostileEnvironment kHostileEnvironments[] = {
     {"X87Precision53", [] { SetX87Control(kX87PrecisionMask, kX87Precision53); }},
     {"X87Precision24", [] { SetX87Control(kX87PrecisionMask, kX87Precision24); }},
     {"FlushDenormalsToZero", [] { SetMxcsr(0, kMxcsrFlushDenormals); }},
+    // Each alone too: code that does not switch MXCSR may meet either without the other.
+    {"FlushToZeroOnly", [] { SetMxcsr(0, kMxcsrFlushToZero); }},
+    {"DenormalsAreZeroOnly", [] { SetMxcsr(0, kMxcsrDenormalsAreZero); }},
     // Flags pending under a non-default control word: the x87 environment must come back whole.
     {"FlagsRaisedPrecision53Downward",
      [] {
