@@ -251,13 +251,25 @@ double PairBound(const TLab& one, const TLab& two, const HueWeightBounds& weight
 
 // The hues of a box's values with a stretched by any factor from 1 to 1 + highG: the hue of
 // (s a, b) turns by |d/ds atan2(b, s a)| = |a b| / (s^2 a^2 + b^2) <= 1 / 2 radians per unit
-// of s, so by at most highG / 2 radians either way from the box's own arc.
+// of s, so by at most highG / 2 radians from the box's own arc; and always toward the a axis,
+// never across an axis: down in the first and third quadrants, up in the second and fourth.
+// Each stretch keeps the hues' order, so the arc's start can only move down and its end only
+// up, each only in a quadrant that turns that way. (A box at hue 250 stretched by 1.05 turns
+// to about 249: its arc gains a degree below, none above.)
 Arc StretchedArc(const LchBox& box, double highG) {
     const double turn = 0.5 * highG / kDegree + 1e-9;
-    if (box.hueWidth + 2.0 * turn >= 360.0) {
+    const auto turnsDown = [](double hue) {
+        return (hue > 0.0 && hue < 90.0) || (hue > 180.0 && hue < 270.0);
+    };
+    const auto turnsUp = [](double hue) {
+        return (hue > 90.0 && hue < 180.0) || (hue > 270.0 && hue < 360.0);
+    };
+    const double down = turnsDown(box.hueStart) ? turn : 0.0;
+    const double up = turnsUp(Wrap(box.hueStart + box.hueWidth)) ? turn : 0.0;
+    if (box.hueWidth + down + up >= 360.0) {
         return Arc{0.0, 360.0};
     }
-    return Arc{Wrap(box.hueStart - turn), box.hueWidth + 2.0 * turn};
+    return Arc{Wrap(box.hueStart - down), box.hueWidth + down + up};
 }
 
 // The hue of the target's (stretch * a, b) for every stretch from 1 + lowG to 1 + highG: the
@@ -376,11 +388,24 @@ LchBox BoundsOf(const LabRange& range) {
     if (range.lowA <= 0.0 && range.highA >= 0.0 && range.lowB <= 0.0 && range.highB >= 0.0) {
         return box;
     }
-    // On the stack: the index builds one of these for each of its boxes.
-    std::array<double, 4> hues{
-        HueDegrees(range.lowB, range.lowA), HueDegrees(range.lowB, range.highA),
-        HueDegrees(range.highB, range.lowA), HueDegrees(range.highB, range.highA)};
-    CoveringArc(hues, box.hueStart, box.hueWidth);
+    // The rectangle then spans less than 180 degrees, so its corners are ordered by the sign
+    // of their cross products, and only the first and the last need an angle (the index and
+    // the search build a few hundred thousand of these).
+    const double corners[4][2] = {{range.lowA, range.lowB},
+                                  {range.highA, range.lowB},
+                                  {range.lowA, range.highB},
+                                  {range.highA, range.highB}};
+    const auto before = [](const double* one, const double* two) {
+        return one[0] * two[1] - one[1] * two[0] > 0.0; // `two` lies counter-clockwise of `one`
+    };
+    const double* first = corners[0];
+    const double* last = corners[0];
+    for (const double* corner : {corners[1], corners[2], corners[3]}) {
+        first = before(corner, first) ? corner : first;
+        last = before(last, corner) ? corner : last;
+    }
+    box.hueStart = HueDegrees(first[1], first[0]);
+    box.hueWidth = Ahead(box.hueStart, HueDegrees(last[1], last[0]));
     return box;
 }
 

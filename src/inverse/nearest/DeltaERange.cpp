@@ -154,4 +154,62 @@ DistanceRange DeltaE2000Range(const TLab& target, const TLab& candidate,
     return DistanceRange{low - kFormulaMargin, high + kFormulaMargin};
 }
 
+RangeStages::RangeStages(const TLab& target, double targetChroma, const TLab* candidates,
+                         std::size_t count, const HueWeightBounds& weights) noexcept {
+    // The arithmetic of DeltaE2000Range's first three stages, step for step, so that each
+    // value comes out bit for bit the same; where a stage does not apply, -1.
+    const double topEither = std::max(weights.rotationPositive, weights.rotationNegative);
+    for (std::size_t i = 0; i < count; ++i) {
+        const TLab& candidate = candidates[i];
+        const double dL = candidate.L - target.L;
+        const double l = dL / SL(0.5 * (target.L + candidate.L));
+        const double g = G(0.5 * (targetChroma + Chroma(candidate.a, candidate.b)));
+        const double a1 = PrimedA(target.a, g);
+        const double a2 = PrimedA(candidate.a, g);
+        const double cp1 = Chroma(a1, target.b);
+        const double cp2 = Chroma(a2, candidate.b);
+        const double meanC = 0.5 * (cp1 + cp2);
+        const double x = (cp2 - cp1) / SC(meanC);
+        const double rc = RC(meanC);
+        const double dotProduct = a1 * a2 + target.b * candidate.b;
+        const double da = a2 - a1;
+        const double db = candidate.b - target.b;
+        const double dC = cp2 - cp1;
+        const double hueSquare = std::max(0.0, da * da + db * db - dC * dC);
+        const double yLow = std::sqrt(hueSquare) / SH(meanC, weights.topT);
+        const double cross = a1 * candidate.b - target.b * a2;
+        const double unsure = (2.0 * kTolerance / cp2 + 1e-7) * cp1 * cp2;
+        const double signed_ = cross > 0.0 && dC > 0.0
+                                   ? weights.rotationPositive
+                                   : (cross < 0.0 && dC < 0.0 ? weights.rotationNegative : 0.0);
+        const double top = std::fabs(cross) <= unsure ? topEither : signed_;
+        const double r = rc * top;
+        const double ax = std::fabs(x);
+        const double y = std::max(yLow, 0.5 * r * ax);
+        l_[i] = l;
+        floor_[i] = l * l + (1.0 - topEither * topEither) * x * x;
+        least_[i] = cp1 > 0.0 && dotProduct >= -0.999 * cp1 * cp2
+                        ? l * l + ax * ax + y * y - r * ax * y
+                        : -1.0;
+    }
+}
+
+bool RangeStages::Rejects(std::size_t i, double ceiling) const noexcept {
+    const double reach = ceiling + kFormulaMargin;
+    if (reach < 0.0) {
+        return false;
+    }
+    const double reach2 = reach * reach;
+    if (l_[i] * l_[i] > reach2) {
+        return std::fabs(l_[i]) - kFormulaMargin > ceiling;
+    }
+    if (floor_[i] > reach2) {
+        return std::sqrt(floor_[i]) - kFormulaMargin > ceiling;
+    }
+    if (least_[i] > reach2) {
+        return std::sqrt(least_[i]) - kFormulaMargin > ceiling;
+    }
+    return false;
+}
+
 } // namespace pigmavel::detail
