@@ -44,6 +44,20 @@ double QuadraticFloor(double x0, double y0, double r) {
         {form(x0, y0), form(x0, std::max(y0, 0.5 * r * x0)), form(std::max(x0, 0.5 * r * y0), y0)});
 }
 
+// (11) from below for a hue gap of `gap` degrees, 0 to 180: sin(gap / 2) by its Taylor series
+// to the seventh power, which never exceeds it there (the terms after it fall and the first of
+// them is positive) and lies within 2e-4 of it, rather than by the C library's sin, which a
+// bound per box would call once each; and 0 with no work for arcs that meet.
+double DeltaHBelow(double cp1, double cp2, double gap) {
+    if (gap <= 0.0) {
+        return 0.0;
+    }
+    const double x = 0.5 * gap * kDegree;
+    const double x2 = x * x;
+    const double sine = x * (1.0 - x2 / 6.0 * (1.0 - x2 / 20.0 * (1.0 - x2 / 42.0)));
+    return 2.0 * std::sqrt(cp1 * cp2) * sine;
+}
+
 // An arc of hues in degrees: from `start` counter-clockwise over `width` (360: any hue).
 struct Arc {
     double start;
@@ -449,7 +463,7 @@ double LowerBound(const BoundTarget& bound, const LchBox& box) {
             if (gapAfterTarget > 0.0 && gapAfterBox > 0.0) {
                 gap = std::min({gapAfterTarget, gapAfterBox, 180.0});
             }
-            dH = DeltaH(targetLowC, boxLowC, gap);
+            dH = DeltaHBelow(targetLowC, boxLowC, gap);
         }
     }
     const int chromaSign = boxLowC > targetHighC ? 1 : (boxHighC < targetLowC ? -1 : 0);
