@@ -100,7 +100,8 @@ TEST(LabFormula, WithinToleranceOfLittleCms) {
 // member's range (RT taken anywhere the box allows, and computed; stopped early at ceilings below
 // and near its distance) holds Little CMS's distance. Targets are random, greys, black, and colours
 // whose hue is opposite to the box's, where CIEDE2000's mean hue jumps. The range's first stages
-// taken for several colours at once turn a colour away only where its own range does.
+// taken for several colours at once turn a colour away only where its own range does, and the
+// weights the bound hands the search for the box's colours are the box's own.
 TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
     std::mt19937 rng(13);
     std::uniform_int_distribution<unsigned> corner(0, 252);
@@ -129,6 +130,11 @@ TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
             double nearest = std::numeric_limits<double>::infinity();
             const pigmavel::detail::BoundTarget from(target);
             const auto weights = pigmavel::detail::WeightBoundsOf(from, bounds);
+            pigmavel::detail::HueWeightBounds boundWeights{};
+            const double bound = pigmavel::detail::LowerBound(from, bounds, boundWeights);
+            ASSERT_EQ(boundWeights.topT, weights.topT) << std::hex << box.front();
+            ASSERT_EQ(boundWeights.rotationPositive, weights.rotationPositive);
+            ASSERT_EQ(boundWeights.rotationNegative, weights.rotationNegative);
             // The first stages for eight members at once, as the search takes 2x2x2 boxes.
             const std::size_t batch =
                 box.size() > 8 ? static_cast<std::size_t>(i / 2) % (box.size() - 8) : 0;
@@ -159,8 +165,8 @@ TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
                     }
                 }
             }
-            ASSERT_LE(pigmavel::detail::LowerBound(from, bounds), nearest)
-                << "box at " << std::hex << box.front();
+            ASSERT_LE(bound, nearest) << "box at " << std::hex << box.front();
+            ASSERT_EQ(pigmavel::detail::LowerBound(from, bounds), bound);
         }
     }
 }

@@ -424,6 +424,11 @@ LchBox BoundsOf(const LabRange& range) {
 }
 
 double LowerBound(const BoundTarget& bound, const LchBox& box) {
+    HueWeightBounds weights{};
+    return LowerBound(bound, box, weights);
+}
+
+double LowerBound(const BoundTarget& bound, const LchBox& box, HueWeightBounds& hueWeights) {
     const TLab& target = bound.Lab();
     // Lightness: SL grows with the distance of the mean lightness from 50.
     const double dL = std::max({0.0, box.lowL - target.L, target.L - box.highL});
@@ -466,14 +471,26 @@ double LowerBound(const BoundTarget& bound, const LchBox& box) {
             dH = DeltaHBelow(targetLowC, boxLowC, gap);
         }
     }
+    // The pieces' T and rotation also give the box's HueWeightBounds, as WeightBoundsOf would.
     const int chromaSign = boxLowC > targetHighC ? 1 : (boxHighC < targetLowC ? -1 : 0);
+    const double rc = RC(meanC);
+    const double x = dC / sc;
+    hueWeights = HueWeightBounds{0.0, 0.0, 0.0};
     double least = std::numeric_limits<double>::infinity();
     for (int i = 0; i < pieces.count; ++i) {
         const MeanPiece& piece = pieces.piece[i];
-        const double sh = SH(meanC, weights.TopT(piece.mean));
+        const double topT = weights.TopT(piece.mean);
+        const double rotationSine = weights.RotationSine(piece.mean);
+        hueWeights.topT = std::max(hueWeights.topT, topT);
+        if (piece.sign >= 0) {
+            hueWeights.rotationPositive = std::max(hueWeights.rotationPositive, rotationSine);
+        }
+        if (piece.sign <= 0) {
+            hueWeights.rotationNegative = std::max(hueWeights.rotationNegative, rotationSine);
+        }
         const bool lowers = piece.sign == 0 || chromaSign == 0 || piece.sign == chromaSign;
-        const double rotation = lowers ? RC(meanC) * weights.RotationSine(piece.mean) : 0.0;
-        least = std::min(least, QuadraticFloor(dC / sc, dH / sh, rotation));
+        const double rotation = lowers ? rc * rotationSine : 0.0;
+        least = std::min(least, QuadraticFloor(x, dH / SH(meanC, topT), rotation));
     }
 
     const double bound2 = (dL / sl) * (dL / sl) + least;

@@ -467,10 +467,9 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
 
     // Each colour of a 2x2x2 box gets a range for its distance (most stop at its lightness and
     // chroma terms); greys, whose hue the formula does not pin down, Little CMS's distance.
-    const auto rangeColors = [&](std::uint32_t leaf, std::uint32_t sub, const LchBox& box,
-                                 const TLab* labs) {
+    const auto rangeColors = [&](std::uint32_t leaf, std::uint32_t sub,
+                                 const HueWeightBounds& weights, const TLab* labs) {
         ++work.boxes;
-        const HueWeightBounds weights = WeightBoundsOf(from, box);
         TColor colors[kStageColours];
         TLab values[kStageColours];
         std::size_t count = 0;
@@ -524,6 +523,7 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
             struct Sub {
                 double bound;
                 std::uint32_t sub;
+                HueWeightBounds weights; // the box's, for its colours' ranges
             };
             Sub subs[8];
             std::size_t count = 0;
@@ -532,9 +532,10 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
                     continue;
                 }
                 ++work.bounds;
-                const double bound = LowerBound(from, subBoxes[sub]);
+                HueWeightBounds weights{};
+                const double bound = LowerBound(from, subBoxes[sub], weights);
                 if (bound <= ceiling) {
-                    subs[count++] = Sub{bound, sub};
+                    subs[count++] = Sub{bound, sub, weights};
                 }
             }
             for (std::size_t i = 1; i < count; ++i) { // by bound: at most eight
@@ -546,8 +547,7 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
                 subs[j] = next;
             }
             for (std::size_t i = 0; i < count && subs[i].bound <= ceiling; ++i) {
-                rangeColors(entry.index, subs[i].sub, subBoxes[subs[i].sub],
-                            builtNow ? labs : nullptr);
+                rangeColors(entry.index, subs[i].sub, subs[i].weights, builtNow ? labs : nullptr);
             }
             continue;
         }
