@@ -100,8 +100,9 @@ TEST(LabFormula, WithinToleranceOfLittleCms) {
 // member's range (RT taken anywhere the box allows, and computed; stopped early at ceilings below
 // and near its distance) holds Little CMS's distance. Targets are random, greys, black, and colours
 // whose hue is opposite to the box's, where CIEDE2000's mean hue jumps. The range's first stages
-// taken for several colours at once turn a colour away only where its own range does, and the
-// weights the bound hands the search for the box's colours are the box's own.
+// taken for several colours at once turn a colour away only where its own range does and give
+// the same range from their values, and the weights the bound hands the search for the box's
+// colours are the box's own.
 TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
     std::mt19937 rng(13);
     std::uniform_int_distribution<unsigned> corner(0, 252);
@@ -159,9 +160,15 @@ TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
                         pigmavel::detail::DeltaE2000Range(target, value, weights, ceiling);
                     ASSERT_LE(range.low, exact) << std::hex << box[m];
                     ASSERT_GE(range.high, exact) << std::hex << box[m];
-                    // Turned away at the first stages only where the range itself would be.
-                    if (m >= batch && m < batch + 8 && stages.Rejects(m - batch, ceiling)) {
-                        ASSERT_GT(range.low, ceiling) << std::hex << box[m];
+                    // Turned away at the first stages only where the range itself would be, and
+                    // the range from the stages' values the range itself.
+                    if (m >= batch && m < batch + 8) {
+                        if (stages.Rejects(m - batch, ceiling)) {
+                            ASSERT_GT(range.low, ceiling) << std::hex << box[m];
+                        }
+                        const auto fromStages = stages.Range(m - batch, value, ceiling);
+                        ASSERT_EQ(fromStages.low, range.low) << std::hex << box[m];
+                        ASSERT_EQ(fromStages.high, range.high) << std::hex << box[m];
                     }
                 }
             }

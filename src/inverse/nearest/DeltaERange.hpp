@@ -42,17 +42,28 @@ DistanceRange DeltaE2000Range(const TLab& target, const TLab& candidate,
 // stage does not apply). Rejects(i, ceiling) is true where DeltaE2000Range(target, candidate
 // i, weights, ceiling) would stop at one of them with a low end above `ceiling` (each stage is
 // a lower bound less kFormulaMargin, so such a candidate lies farther than `ceiling` whatever
-// the last bits); the others need DeltaE2000Range itself. Candidates must have a chroma of at
-// least kGreyChroma, as for DeltaE2000Range.
+// the last bits); the others need DeltaE2000Range itself, which Range(i, candidate i, ceiling)
+// gives bit for bit from the values worked out here rather than again. Candidates must have a
+// chroma of at least kGreyChroma, as for DeltaE2000Range.
 inline constexpr std::size_t kStageColours = 8;
 class RangeStages {
 public:
     RangeStages(const TLab& target, double targetChroma, const TLab* candidates, std::size_t count,
                 const HueWeightBounds& weights) noexcept;
     [[nodiscard]] bool Rejects(std::size_t i, double ceiling) const noexcept;
+    [[nodiscard]] DistanceRange Range(std::size_t i, const TLab& candidate,
+                                      double ceiling) const noexcept;
+
+    // What the stages work out for a candidate and the rest of the range takes up: its
+    // lightness term, both colours' a' and C', their mean C', the chroma term and RC there.
+    struct Values {
+        double l, a1, a2, cp1, cp2, meanC, x, rc;
+    };
 
 private:
-    double l_[kStageColours];
+    TLab target_;
+    HueWeightBounds weights_;
+    Values values_[kStageColours];
     double floor_[kStageColours];
     double least_[kStageColours];
 };

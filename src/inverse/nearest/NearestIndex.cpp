@@ -493,7 +493,7 @@ NearestIndex::Nearest(TColor target, Candidates candidates,
             } else if (stages.Rejects(i, ceiling)) {
                 continue;
             } else {
-                const DistanceRange range = DeltaE2000Range(lab, value, weights, ceiling);
+                const DistanceRange range = stages.Range(i, value, ceiling);
                 low = range.low;
                 high = range.high;
             }
