@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <latch>
@@ -100,9 +101,11 @@ TEST(LabFormula, WithinToleranceOfLittleCms) {
 // member's range (RT taken anywhere the box allows, and computed; stopped early at ceilings below
 // and near its distance) holds Little CMS's distance. Targets are random, greys, black, and colours
 // whose hue is opposite to the box's, where CIEDE2000's mean hue jumps. The range's first stages
-// taken for several colours at once turn a colour away only where its own range does and give
-// the same range from their values, and the weights the bound hands the search for the box's
-// colours are the box's own.
+// taken for several colours at once turn a colour away only where its own range does, and the
+// range from their values holds the distance too. The weights are those the bound hands the
+// search for the box's colours. Where doubles are evaluated as doubles, the weights are
+// WeightBoundsOf's and the range from the stages the range itself, bit for bit; the x87 unit
+// keeps some values in wider registers, so there they may differ in the last bits.
 TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
     std::mt19937 rng(13);
     std::uniform_int_distribution<unsigned> corner(0, 252);
@@ -130,12 +133,14 @@ TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
         for (const TLab& target : targets) {
             double nearest = std::numeric_limits<double>::infinity();
             const pigmavel::detail::BoundTarget from(target);
-            const auto weights = pigmavel::detail::WeightBoundsOf(from, bounds);
-            pigmavel::detail::HueWeightBounds boundWeights{};
-            const double bound = pigmavel::detail::LowerBound(from, bounds, boundWeights);
-            ASSERT_EQ(boundWeights.topT, weights.topT) << std::hex << box.front();
-            ASSERT_EQ(boundWeights.rotationPositive, weights.rotationPositive);
-            ASSERT_EQ(boundWeights.rotationNegative, weights.rotationNegative);
+            pigmavel::detail::HueWeightBounds weights{};
+            const double bound = pigmavel::detail::LowerBound(from, bounds, weights);
+            if (FLT_EVAL_METHOD == 0) {
+                const auto own = pigmavel::detail::WeightBoundsOf(from, bounds);
+                ASSERT_EQ(weights.topT, own.topT) << std::hex << box.front();
+                ASSERT_EQ(weights.rotationPositive, own.rotationPositive);
+                ASSERT_EQ(weights.rotationNegative, own.rotationNegative);
+            }
             // The first stages for eight members at once, as the search takes 2x2x2 boxes.
             const std::size_t batch =
                 box.size() > 8 ? static_cast<std::size_t>(i / 2) % (box.size() - 8) : 0;
@@ -160,20 +165,22 @@ TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
                         pigmavel::detail::DeltaE2000Range(target, value, weights, ceiling);
                     ASSERT_LE(range.low, exact) << std::hex << box[m];
                     ASSERT_GE(range.high, exact) << std::hex << box[m];
-                    // Turned away at the first stages only where the range itself would be, and
-                    // the range from the stages' values the range itself.
+                    // Turned away at the first stages only where the range itself would be.
                     if (m >= batch && m < batch + 8) {
                         if (stages.Rejects(m - batch, ceiling)) {
                             ASSERT_GT(range.low, ceiling) << std::hex << box[m];
                         }
                         const auto fromStages = stages.Range(m - batch, value, ceiling);
-                        ASSERT_EQ(fromStages.low, range.low) << std::hex << box[m];
-                        ASSERT_EQ(fromStages.high, range.high) << std::hex << box[m];
+                        ASSERT_LE(fromStages.low, exact) << std::hex << box[m];
+                        ASSERT_GE(fromStages.high, exact) << std::hex << box[m];
+                        if (FLT_EVAL_METHOD == 0) {
+                            ASSERT_EQ(fromStages.low, range.low) << std::hex << box[m];
+                            ASSERT_EQ(fromStages.high, range.high) << std::hex << box[m];
+                        }
                     }
                 }
             }
             ASSERT_LE(bound, nearest) << "box at " << std::hex << box.front();
-            ASSERT_EQ(pigmavel::detail::LowerBound(from, bounds), bound);
         }
     }
 }

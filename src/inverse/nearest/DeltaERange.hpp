@@ -43,7 +43,9 @@ DistanceRange DeltaE2000Range(const TLab& target, const TLab& candidate,
 // i, weights, ceiling) would stop at one of them with a low end above `ceiling` (each stage is
 // a lower bound less kFormulaMargin, so such a candidate lies farther than `ceiling` whatever
 // the last bits); the others need DeltaE2000Range itself, which Range(i, candidate i, ceiling)
-// gives bit for bit from the values worked out here rather than again. Candidates must have a
+// gives from the values worked out here rather than again (bit for bit where doubles are
+// evaluated as doubles; on the x87 unit, which keeps some in wider registers, a range that may
+// differ from it in the last bits and holds the distance all the same). Candidates must have a
 // chroma of at least kGreyChroma, as for DeltaE2000Range.
 inline constexpr std::size_t kStageColours = 8;
 class RangeStages {
