@@ -13,4 +13,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386 -L /usr/i686-linux-gnu)
+# The loader comes from the cross compiler's root; its C library must come from there too.
+# Left to its default search, the loader takes the multiarch libc6:i386's libc.so.6, which
+# Debian updates apart from libc6-i386-cross (2.36-9+deb12u15 against 2.36-8cross1 here); the
+# two then disagree on the loader's own data, and though a program with one thread runs,
+# pthread_create walks a list that never ends.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386 -L /usr/i686-linux-gnu -E LD_LIBRARY_PATH=/usr/i686-linux-gnu/lib)

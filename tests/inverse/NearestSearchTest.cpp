@@ -11,10 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <latch>
 #include <limits>
+#include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -96,7 +100,12 @@ TEST(LabFormula, WithinToleranceOfLittleCms) {
 // the distances) against targets: the box's bound stays below every member's distance, and each
 // member's range (RT taken anywhere the box allows, and computed; stopped early at ceilings below
 // and near its distance) holds Little CMS's distance. Targets are random, greys, black, and colours
-// whose hue is opposite to the box's, where CIEDE2000's mean hue jumps.
+// whose hue is opposite to the box's, where CIEDE2000's mean hue jumps. The range's first stages
+// taken for several colours at once turn a colour away only where its own range does, and the
+// range from their values holds the distance too. The weights are those the bound hands the
+// search for the box's colours. Where doubles are evaluated as doubles, the weights are
+// WeightBoundsOf's and the range from the stages the range itself, bit for bit; the x87 unit
+// keeps some values in wider registers, so there they may differ in the last bits.
 TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
     std::mt19937 rng(13);
     std::uniform_int_distribution<unsigned> corner(0, 252);
@@ -117,30 +126,61 @@ TEST(NearestBounds, IndexBoxesAndRangesHoldLittleCmsDistance) {
                                 RgbToLab(MakeColor(128, 128, 128)),
                                 opposite,
                                 TLab{first.L, -2 * first.a, -2 * first.b}};
+        std::vector<TLab> values;
+        for (const TColor color : box) {
+            values.push_back(formula(color));
+        }
         for (const TLab& target : targets) {
             double nearest = std::numeric_limits<double>::infinity();
             const pigmavel::detail::BoundTarget from(target);
-            const auto weights = pigmavel::detail::WeightBoundsOf(from, bounds);
+            pigmavel::detail::HueWeightBounds weights{};
+            const double bound = pigmavel::detail::LowerBound(from, bounds, weights);
+            if (FLT_EVAL_METHOD == 0) {
+                const auto own = pigmavel::detail::WeightBoundsOf(from, bounds);
+                ASSERT_EQ(weights.topT, own.topT) << std::hex << box.front();
+                ASSERT_EQ(weights.rotationPositive, own.rotationPositive);
+                ASSERT_EQ(weights.rotationNegative, own.rotationNegative);
+            }
+            // The first stages for eight members at once, as the search takes 2x2x2 boxes.
+            const std::size_t batch =
+                box.size() > 8 ? static_cast<std::size_t>(i / 2) % (box.size() - 8) : 0;
+            const pigmavel::detail::RangeStages stages(target, from.Chroma(), &values[batch],
+                                                       std::min<std::size_t>(8, box.size()),
+                                                       weights);
             for (std::size_t m = 0; m < box.size(); ++m) {
                 const double exact = DeltaE2000(target, labs[m]);
                 nearest = std::min(nearest, exact);
-                const TLab value = formula(box[m]);
+                const TLab& value = values[m];
                 if (value.a * value.a + value.b * value.b <
                     pigmavel::detail::kGreyChroma * pigmavel::detail::kGreyChroma) {
                     continue; // the search measures these with Little CMS
                 }
                 // No ceiling, ones the range may stop at (well below and just below the distance,
-                // where the angle-free hue bound decides), and one that makes it take RT itself.
-                for (const double ceiling : {-1.0, 0.5 * exact, 0.9 * exact, exact - 0.02,
-                                             std::numeric_limits<double>::infinity()}) {
+                // where the angle-free hue bound decides), one just above, where it must not, and
+                // one that makes it take RT itself.
+                for (const double ceiling :
+                     {-1.0, 0.5 * exact, 0.9 * exact, exact - 0.02, exact + 0.05,
+                      std::numeric_limits<double>::infinity()}) {
                     const auto range =
                         pigmavel::detail::DeltaE2000Range(target, value, weights, ceiling);
                     ASSERT_LE(range.low, exact) << std::hex << box[m];
                     ASSERT_GE(range.high, exact) << std::hex << box[m];
+                    // Turned away at the first stages only where the range itself would be.
+                    if (m >= batch && m < batch + 8) {
+                        if (stages.Rejects(m - batch, ceiling)) {
+                            ASSERT_GT(range.low, ceiling) << std::hex << box[m];
+                        }
+                        const auto fromStages = stages.Range(m - batch, value, ceiling);
+                        ASSERT_LE(fromStages.low, exact) << std::hex << box[m];
+                        ASSERT_GE(fromStages.high, exact) << std::hex << box[m];
+                        if (FLT_EVAL_METHOD == 0) {
+                            ASSERT_EQ(fromStages.low, range.low) << std::hex << box[m];
+                            ASSERT_EQ(fromStages.high, range.high) << std::hex << box[m];
+                        }
+                    }
                 }
             }
-            ASSERT_LE(pigmavel::detail::LowerBound(from, bounds), nearest)
-                << "box at " << std::hex << box.front();
+            ASSERT_LE(bound, nearest) << "box at " << std::hex << box.front();
         }
     }
 }
@@ -192,6 +232,139 @@ TEST(NearestIndex, AcceptNarrowsTheCandidates) {
     ASSERT_TRUE(self.has_value());
     EXPECT_NE(self->color, listed);
     EXPECT_GT(self->distance, 0.0);
+}
+
+// The 2x2x2 boxes the search builds when it first opens a 4x4x4 box and keeps after: built
+// on a fresh index they hold every table colour of theirs (Little CMS's CIELAB values, the
+// box's lower bound from random targets below each one's distance), and read back once kept,
+// or from an index that searches have used, they are the same.
+TEST(NearestIndex, SubBoxesBuiltWhenFirstNeededHoldTheirColours) {
+    const pigmavel::detail::NearestIndex fresh;
+    const auto& used = pigmavel::detail::SharedNearestIndex();
+    static_cast<void>(used.Nearest(MakeColor(0, 0, 255), // opens many boxes in the blue
+                                   pigmavel::detail::NearestIndex::Candidates::ThreeDecimals));
+    const auto& table = pigmavel::gamut::ReachableColors();
+    std::mt19937 rng(29);
+    std::uniform_int_distribution<unsigned> even(0, 127);
+    std::uniform_int_distribution<TColor> anyColor(0, 0xFFFFFF);
+    // Boxes whose hues straddle 0 degrees (a > 0, b of both signs) and greys, whose hue arc is
+    // left whole; then corners in the blue, where searches open the most boxes, and anywhere.
+    std::vector<TColor> corners{MakeColor(102, 18, 54), MakeColor(106, 18, 56),
+                                MakeColor(56, 56, 56), MakeColor(58, 56, 56)};
+    for (int i = 0; i < 1'000; ++i) {
+        const unsigned b = i % 2 == 0 ? 2 * (even(rng) / 2 + 64) : 2 * even(rng);
+        const unsigned r = 2 * even(rng);
+        corners.push_back(MakeColor(static_cast<std::uint8_t>(r),
+                                    static_cast<std::uint8_t>(2 * even(rng)),
+                                    static_cast<std::uint8_t>(b)));
+    }
+    int checked = 0;
+    for (const TColor corner : corners) {
+        const std::vector<TColor> box =
+            CubeBox(corner & 0xFFu, (corner >> 8) & 0xFFu, corner >> 16, 2);
+        std::vector<TColor> members;
+        std::copy_if(box.begin(), box.end(), std::back_inserter(members),
+                     [&](TColor c) { return table.Contains(c); });
+        const std::optional<pigmavel::detail::LchBox> built = fresh.SubBoxBounds(box.back());
+        ASSERT_EQ(built.has_value(), !members.empty()) << std::hex << box.front();
+        if (!built) {
+            continue;
+        }
+        ++checked;
+        for (const auto* index : {&fresh, &used}) {
+            const auto kept = index->SubBoxBounds(box.front());
+            ASSERT_TRUE(kept.has_value());
+            EXPECT_EQ(kept->lowL, built->lowL);
+            EXPECT_EQ(kept->highL, built->highL);
+            EXPECT_EQ(kept->lowC, built->lowC);
+            EXPECT_EQ(kept->highC, built->highC);
+            EXPECT_EQ(kept->hueStart, built->hueStart);
+            EXPECT_EQ(kept->hueWidth, built->hueWidth);
+        }
+        std::vector<TLab> labs(members.size());
+        RgbToLab(members, labs);
+        const pigmavel::detail::BoundTarget target(RgbToLab(anyColor(rng)));
+        const double bound = pigmavel::detail::LowerBound(target, *built);
+        for (std::size_t m = 0; m < members.size(); ++m) {
+            SCOPED_TRACE(testing::Message() << std::hex << members[m]);
+            const TLab& lab = labs[m];
+            EXPECT_GE(lab.L, built->lowL);
+            EXPECT_LE(lab.L, built->highL);
+            const double chroma = std::hypot(lab.a, lab.b);
+            EXPECT_GE(chroma, built->lowC);
+            EXPECT_LE(chroma, built->highC);
+            if (built->hueWidth < 360.0) {
+                double past =
+                    pigmavel::detail::ciede2000::HueDegrees(lab.b, lab.a) - built->hueStart;
+                past = past < 0.0 ? past + 360.0 : past;
+                EXPECT_LE(past, built->hueWidth);
+            }
+            EXPECT_LE(bound, DeltaE2000(target.Lab(), lab));
+        }
+    }
+    EXPECT_GT(checked, 100); // most boxes hold colours of the table; too few means a bad draw
+}
+
+// Threads searching one fresh index at once, all of them the same colours in the same order
+// so that they open the same boxes together, each get the answers a search alone gets.
+TEST(NearestIndex, ThreadsSearchingAtOnceGetTheSameAnswers) {
+    using Candidates = pigmavel::detail::NearestIndex::Candidates;
+    const auto& table = pigmavel::gamut::ReachableColors();
+    std::mt19937 rng(31);
+    std::uniform_int_distribution<int> step(-12, 12);
+    std::vector<TColor> colors;
+    // Unreachable colours in clusters round a few in the blue and the cyan.
+    for (const TColor centre : {MakeColor(60, 60, 240), MakeColor(40, 240, 230),
+                                MakeColor(190, 150, 240), MakeColor(250, 20, 250)}) {
+        for (int drawn = 0; drawn < 6;) {
+            const auto near = [&](unsigned channel) {
+                return static_cast<std::uint8_t>(
+                    std::clamp(static_cast<int>(channel) + step(rng), 0, 255));
+            };
+            const TColor color =
+                MakeColor(near(centre & 0xFFu), near((centre >> 8) & 0xFFu), near(centre >> 16));
+            if (!table.Contains(color)) {
+                colors.push_back(color);
+                ++drawn;
+            }
+        }
+    }
+    const auto& alone = pigmavel::detail::SharedNearestIndex();
+    std::vector<std::optional<pigmavel::detail::NearestIndex::Found>> expected;
+    for (const TColor color : colors) {
+        expected.push_back(alone.Nearest(color, Candidates::ThreeDecimals));
+    }
+
+    const pigmavel::detail::NearestIndex shared;
+    constexpr int kThreads = 4;
+    std::vector<std::vector<std::optional<pigmavel::detail::NearestIndex::Found>>> answers(
+        kThreads);
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (const TColor color : colors) {
+                answers[static_cast<std::size_t>(t)].push_back(
+                    shared.Nearest(color, Candidates::ThreeDecimals));
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            SCOPED_TRACE(testing::Message()
+                         << "thread " << t << ", colour " << std::hex << colors[i]);
+            const auto& answer = answers[static_cast<std::size_t>(t)][i];
+            ASSERT_EQ(answer.has_value(), expected[i].has_value());
+            if (answer) {
+                EXPECT_EQ(answer->color, expected[i]->color);
+                EXPECT_EQ(answer->distance, expected[i]->distance);
+            }
+        }
+    }
 }
 
 } // namespace

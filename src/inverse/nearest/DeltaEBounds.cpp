@@ -44,6 +44,20 @@ double QuadraticFloor(double x0, double y0, double r) {
         {form(x0, y0), form(x0, std::max(y0, 0.5 * r * x0)), form(std::max(x0, 0.5 * r * y0), y0)});
 }
 
+// (11) from below for a hue gap of `gap` degrees, 0 to 180: sin(gap / 2) by its Taylor series
+// to the seventh power, which never exceeds it there (the terms after it fall and the first of
+// them is positive) and lies within 2e-4 of it, rather than by the C library's sin, which a
+// bound per box would call once each; and 0 with no work for arcs that meet.
+double DeltaHBelow(double cp1, double cp2, double gap) {
+    if (gap <= 0.0) {
+        return 0.0;
+    }
+    const double x = 0.5 * gap * kDegree;
+    const double x2 = x * x;
+    const double sine = x * (1.0 - x2 / 6.0 * (1.0 - x2 / 20.0 * (1.0 - x2 / 42.0)));
+    return 2.0 * std::sqrt(cp1 * cp2) * sine;
+}
+
 // An arc of hues in degrees: from `start` counter-clockwise over `width` (360: any hue).
 struct Arc {
     double start;
@@ -251,13 +265,25 @@ double PairBound(const TLab& one, const TLab& two, const HueWeightBounds& weight
 
 // The hues of a box's values with a stretched by any factor from 1 to 1 + highG: the hue of
 // (s a, b) turns by |d/ds atan2(b, s a)| = |a b| / (s^2 a^2 + b^2) <= 1 / 2 radians per unit
-// of s, so by at most highG / 2 radians either way from the box's own arc.
+// of s, so by at most highG / 2 radians from the box's own arc; and always toward the a axis,
+// never across an axis: down in the first and third quadrants, up in the second and fourth.
+// Each stretch keeps the hues' order, so the arc's start can only move down and its end only
+// up, each only in a quadrant that turns that way. (A box at hue 250 stretched by 1.05 turns
+// to about 249: its arc gains a degree below, none above.)
 Arc StretchedArc(const LchBox& box, double highG) {
     const double turn = 0.5 * highG / kDegree + 1e-9;
-    if (box.hueWidth + 2.0 * turn >= 360.0) {
+    const auto turnsDown = [](double hue) {
+        return (hue > 0.0 && hue < 90.0) || (hue > 180.0 && hue < 270.0);
+    };
+    const auto turnsUp = [](double hue) {
+        return (hue > 90.0 && hue < 180.0) || (hue > 270.0 && hue < 360.0);
+    };
+    const double down = turnsDown(box.hueStart) ? turn : 0.0;
+    const double up = turnsUp(Wrap(box.hueStart + box.hueWidth)) ? turn : 0.0;
+    if (box.hueWidth + down + up >= 360.0) {
         return Arc{0.0, 360.0};
     }
-    return Arc{Wrap(box.hueStart - turn), box.hueWidth + 2.0 * turn};
+    return Arc{Wrap(box.hueStart - down), box.hueWidth + down + up};
 }
 
 // The hue of the target's (stretch * a, b) for every stretch from 1 + lowG to 1 + highG: the
@@ -376,15 +402,33 @@ LchBox BoundsOf(const LabRange& range) {
     if (range.lowA <= 0.0 && range.highA >= 0.0 && range.lowB <= 0.0 && range.highB >= 0.0) {
         return box;
     }
-    // On the stack: the index builds one of these for each of its boxes.
-    std::array<double, 4> hues{
-        HueDegrees(range.lowB, range.lowA), HueDegrees(range.lowB, range.highA),
-        HueDegrees(range.highB, range.lowA), HueDegrees(range.highB, range.highA)};
-    CoveringArc(hues, box.hueStart, box.hueWidth);
+    // The rectangle then spans less than 180 degrees, so its corners are ordered by the sign
+    // of their cross products, and only the first and the last need an angle (the index and
+    // the search build a few hundred thousand of these).
+    const double corners[4][2] = {{range.lowA, range.lowB},
+                                  {range.highA, range.lowB},
+                                  {range.lowA, range.highB},
+                                  {range.highA, range.highB}};
+    const auto before = [](const double* one, const double* two) {
+        return one[0] * two[1] - one[1] * two[0] > 0.0; // `two` lies counter-clockwise of `one`
+    };
+    const double* first = corners[0];
+    const double* last = corners[0];
+    for (const double* corner : {corners[1], corners[2], corners[3]}) {
+        first = before(corner, first) ? corner : first;
+        last = before(last, corner) ? corner : last;
+    }
+    box.hueStart = HueDegrees(first[1], first[0]);
+    box.hueWidth = Ahead(box.hueStart, HueDegrees(last[1], last[0]));
     return box;
 }
 
 double LowerBound(const BoundTarget& bound, const LchBox& box) {
+    HueWeightBounds weights{};
+    return LowerBound(bound, box, weights);
+}
+
+double LowerBound(const BoundTarget& bound, const LchBox& box, HueWeightBounds& hueWeights) {
     const TLab& target = bound.Lab();
     // Lightness: SL grows with the distance of the mean lightness from 50.
     const double dL = std::max({0.0, box.lowL - target.L, target.L - box.highL});
@@ -424,17 +468,29 @@ double LowerBound(const BoundTarget& bound, const LchBox& box) {
             if (gapAfterTarget > 0.0 && gapAfterBox > 0.0) {
                 gap = std::min({gapAfterTarget, gapAfterBox, 180.0});
             }
-            dH = DeltaH(targetLowC, boxLowC, gap);
+            dH = DeltaHBelow(targetLowC, boxLowC, gap);
         }
     }
+    // The pieces' T and rotation also give the box's HueWeightBounds, as WeightBoundsOf would.
     const int chromaSign = boxLowC > targetHighC ? 1 : (boxHighC < targetLowC ? -1 : 0);
+    const double rc = RC(meanC);
+    const double x = dC / sc;
+    hueWeights = HueWeightBounds{0.0, 0.0, 0.0};
     double least = std::numeric_limits<double>::infinity();
     for (int i = 0; i < pieces.count; ++i) {
         const MeanPiece& piece = pieces.piece[i];
-        const double sh = SH(meanC, weights.TopT(piece.mean));
+        const double topT = weights.TopT(piece.mean);
+        const double rotationSine = weights.RotationSine(piece.mean);
+        hueWeights.topT = std::max(hueWeights.topT, topT);
+        if (piece.sign >= 0) {
+            hueWeights.rotationPositive = std::max(hueWeights.rotationPositive, rotationSine);
+        }
+        if (piece.sign <= 0) {
+            hueWeights.rotationNegative = std::max(hueWeights.rotationNegative, rotationSine);
+        }
         const bool lowers = piece.sign == 0 || chromaSign == 0 || piece.sign == chromaSign;
-        const double rotation = lowers ? RC(meanC) * weights.RotationSine(piece.mean) : 0.0;
-        least = std::min(least, QuadraticFloor(dC / sc, dH / sh, rotation));
+        const double rotation = lowers ? rc * rotationSine : 0.0;
+        least = std::min(least, QuadraticFloor(x, dH / SH(meanC, topT), rotation));
     }
 
     const double bound2 = (dL / sl) * (dL / sl) + least;

@@ -75,6 +75,11 @@ struct HueWeightBounds {
 };
 HueWeightBounds WeightBoundsOf(const BoundTarget& target, const LchBox& box);
 
+// LowerBound(target, box), setting `weights` to WeightBoundsOf(target, box) on the way: both
+// come from the same arcs of mean hues, which the search then need not work out again for a
+// box whose colours it ranges.
+double LowerBound(const BoundTarget& target, const LchBox& box, HueWeightBounds& weights);
+
 // The same lower bound for a value known to lie in a box, with the box's weight bounds in
 // place of its own angles: no angle is computed, so it costs a few square roots. Every term
 // but T and RT is exact, which makes it nearly the difference itself where RT is small.

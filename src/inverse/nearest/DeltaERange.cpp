@@ -62,6 +62,58 @@ DistanceRange RangeWithAngles(const TLab& target, const TLab& candidate) {
                          std::sqrt(std::max(0.0, high)) + kFormulaMargin};
 }
 
+// DeltaE2000Range past its three stages, from the values they worked out: the hue term with
+// T from the mean hue's direction, and RT within the box's bounds or computed.
+DistanceRange RangeWithHue(const TLab& target, const TLab& candidate,
+                           const HueWeightBounds& weights, double ceiling,
+                           const RangeStages::Values& v) noexcept {
+    const double l = v.l;
+    const double a1 = v.a1;
+    const double a2 = v.a2;
+    const double cp1 = v.cp1;
+    const double cp2 = v.cp2;
+    const double meanC = v.meanC;
+    const double x = v.x;
+    const double rc = v.rc;
+    if (cp1 == 0.0) {
+        // A target with no chroma: no hue term (dH' = 0), so neither T nor RT counts.
+        const double value = std::sqrt(l * l + x * x);
+        return DistanceRange{value - kFormulaMargin, value + kFormulaMargin};
+    }
+    // The hue directions, the cosine and sine of the step between them, and their bisector,
+    // the direction of the mean hue.
+    const double u1 = a1 / cp1;
+    const double v1 = target.b / cp1;
+    const double u2 = a2 / cp2;
+    const double v2 = candidate.b / cp2;
+    const double cosStep = u1 * u2 + v1 * v2;
+    const double sinStep = u1 * v2 - v1 * u2;
+    // Within 0.8 degrees of opposite, the angles decide.
+    if (cosStep < -0.9999) {
+        return RangeWithAngles(target, candidate);
+    }
+    const double halfSine = std::sqrt(std::max(0.0, 0.5 * (1.0 - cosStep)));
+    // (11) with sin(dh' / 2) from the half-angle formula.
+    const double dH = 2.0 * std::sqrt(cp1 * cp2) * (sinStep < 0.0 ? -halfSine : halfSine);
+    const double bisector = std::sqrt((u1 + u2) * (u1 + u2) + (v1 + v2) * (v1 + v2));
+    const double c = (u1 + u2) / bisector; // cos and sin of the mean hue
+    const double s = (v1 + v2) / bisector;
+    const double y = dH / SH(meanC, TOfDirection(c, s));
+    const double base = l * l + x * x + y * y;
+
+    // RT x y: RT = -RC sin(2 dTheta) lies in [-RC top, 0], top the box's bound for the sign
+    // of the hue step.
+    const double top = dH >= 0.0 ? weights.rotationPositive : weights.rotationNegative;
+    const double most = rc * top * x * y; // RT x y lies between -most and 0
+    double low = std::sqrt(std::max(0.0, base - std::max(most, 0.0)));
+    double high = std::sqrt(std::max(0.0, base - std::min(most, 0.0)));
+    if (high - low > 0.01 && low - kFormulaMargin <= ceiling) {
+        const double rt = -std::sin(2.0 * DeltaTheta(HueDegrees(s, c))) * rc;
+        low = high = std::sqrt(std::max(0.0, base + rt * x * y));
+    }
+    return DistanceRange{low - kFormulaMargin, high + kFormulaMargin};
+}
+
 } // namespace
 
 DistanceRange DeltaE2000Range(const TLab& target, const TLab& candidate,
@@ -115,43 +167,85 @@ DistanceRange DeltaE2000Range(const TLab& target, const TLab& candidate,
             return DistanceRange{std::sqrt(least) - kFormulaMargin, kNoCeiling};
         }
     }
-    if (cp1 == 0.0) {
-        // A target with no chroma: no hue term (dH' = 0), so neither T nor RT counts.
-        const double value = std::sqrt(l * l + x * x);
-        return DistanceRange{value - kFormulaMargin, value + kFormulaMargin};
-    }
-    // The hue directions, the cosine and sine of the step between them, and their bisector,
-    // the direction of the mean hue.
-    const double u1 = a1 / cp1;
-    const double v1 = target.b / cp1;
-    const double u2 = a2 / cp2;
-    const double v2 = candidate.b / cp2;
-    const double cosStep = u1 * u2 + v1 * v2;
-    const double sinStep = u1 * v2 - v1 * u2;
-    // Within 0.8 degrees of opposite, the angles decide.
-    if (cosStep < -0.9999) {
-        return RangeWithAngles(target, candidate);
-    }
-    const double halfSine = std::sqrt(std::max(0.0, 0.5 * (1.0 - cosStep)));
-    // (11) with sin(dh' / 2) from the half-angle formula.
-    const double dH = 2.0 * std::sqrt(cp1 * cp2) * (sinStep < 0.0 ? -halfSine : halfSine);
-    const double bisector = std::sqrt((u1 + u2) * (u1 + u2) + (v1 + v2) * (v1 + v2));
-    const double c = (u1 + u2) / bisector; // cos and sin of the mean hue
-    const double s = (v1 + v2) / bisector;
-    const double y = dH / SH(meanC, TOfDirection(c, s));
-    const double base = l * l + x * x + y * y;
+    return RangeWithHue(target, candidate, weights, ceiling,
+                        RangeStages::Values{l, a1, a2, cp1, cp2, meanC, x, rc});
+}
 
-    // RT x y: RT = -RC sin(2 dTheta) lies in [-RC top, 0], top the box's bound for the sign
-    // of the hue step.
-    const double top = dH >= 0.0 ? weights.rotationPositive : weights.rotationNegative;
-    const double most = rc * top * x * y; // RT x y lies between -most and 0
-    double low = std::sqrt(std::max(0.0, base - std::max(most, 0.0)));
-    double high = std::sqrt(std::max(0.0, base - std::min(most, 0.0)));
-    if (high - low > 0.01 && low - kFormulaMargin <= ceiling) {
-        const double rt = -std::sin(2.0 * DeltaTheta(HueDegrees(s, c))) * rc;
-        low = high = std::sqrt(std::max(0.0, base + rt * x * y));
+RangeStages::RangeStages(const TLab& target, double targetChroma, const TLab* candidates,
+                         std::size_t count, const HueWeightBounds& weights) noexcept
+    : target_(target), weights_(weights) {
+    // The arithmetic of DeltaE2000Range's first three stages, step for step, so that each
+    // value comes out bit for bit the same; where a stage does not apply, -1.
+    const double topEither = std::max(weights.rotationPositive, weights.rotationNegative);
+    for (std::size_t i = 0; i < count; ++i) {
+        const TLab& candidate = candidates[i];
+        const double dL = candidate.L - target.L;
+        const double l = dL / SL(0.5 * (target.L + candidate.L));
+        const double g = G(0.5 * (targetChroma + Chroma(candidate.a, candidate.b)));
+        const double a1 = PrimedA(target.a, g);
+        const double a2 = PrimedA(candidate.a, g);
+        const double cp1 = Chroma(a1, target.b);
+        const double cp2 = Chroma(a2, candidate.b);
+        const double meanC = 0.5 * (cp1 + cp2);
+        const double x = (cp2 - cp1) / SC(meanC);
+        const double rc = RC(meanC);
+        const double dotProduct = a1 * a2 + target.b * candidate.b;
+        const double da = a2 - a1;
+        const double db = candidate.b - target.b;
+        const double dC = cp2 - cp1;
+        const double hueSquare = std::max(0.0, da * da + db * db - dC * dC);
+        const double yLow = std::sqrt(hueSquare) / SH(meanC, weights.topT);
+        const double cross = a1 * candidate.b - target.b * a2;
+        const double unsure = (2.0 * kTolerance / cp2 + 1e-7) * cp1 * cp2;
+        const double signed_ = cross > 0.0 && dC > 0.0
+                                   ? weights.rotationPositive
+                                   : (cross < 0.0 && dC < 0.0 ? weights.rotationNegative : 0.0);
+        const double top = std::fabs(cross) <= unsure ? topEither : signed_;
+        const double r = rc * top;
+        const double ax = std::fabs(x);
+        const double y = std::max(yLow, 0.5 * r * ax);
+        values_[i] = Values{l, a1, a2, cp1, cp2, meanC, x, rc};
+        floor_[i] = l * l + (1.0 - topEither * topEither) * x * x;
+        least_[i] = cp1 > 0.0 && dotProduct >= -0.999 * cp1 * cp2
+                        ? l * l + ax * ax + y * y - r * ax * y
+                        : -1.0;
     }
-    return DistanceRange{low - kFormulaMargin, high + kFormulaMargin};
+}
+
+bool RangeStages::Rejects(std::size_t i, double ceiling) const noexcept {
+    const double reach = ceiling + kFormulaMargin;
+    if (reach < 0.0) {
+        return false;
+    }
+    const double reach2 = reach * reach;
+    const double l = values_[i].l;
+    if (l * l > reach2) {
+        return std::fabs(l) - kFormulaMargin > ceiling;
+    }
+    if (floor_[i] > reach2) {
+        return std::sqrt(floor_[i]) - kFormulaMargin > ceiling;
+    }
+    if (least_[i] > reach2) {
+        return std::sqrt(least_[i]) - kFormulaMargin > ceiling;
+    }
+    return false;
+}
+
+DistanceRange RangeStages::Range(std::size_t i, const TLab& candidate,
+                                 double ceiling) const noexcept {
+    // DeltaE2000Range's stages in its order, on the values it would work out.
+    const double reach = ceiling + kFormulaMargin;
+    const double l = values_[i].l;
+    if (reach >= 0.0 && l * l > reach * reach) {
+        return DistanceRange{std::fabs(l) - kFormulaMargin, kNoCeiling};
+    }
+    if (reach >= 0.0 && floor_[i] > reach * reach) {
+        return DistanceRange{std::sqrt(floor_[i]) - kFormulaMargin, kNoCeiling};
+    }
+    if (reach >= 0.0 && least_[i] > reach * reach) {
+        return DistanceRange{std::sqrt(least_[i]) - kFormulaMargin, kNoCeiling};
+    }
+    return RangeWithHue(target_, candidate, weights_, ceiling, values_[i]);
 }
 
 } // namespace pigmavel::detail

@@ -3,6 +3,8 @@
 #include "inverse/lab/Ciede2000.hpp"
 #include "inverse/nearest/DeltaEBounds.hpp"
 
+#include <cstddef>
+
 namespace pigmavel::detail {
 
 // Where DeltaE2000(target, candidate) lies, from CIEDE2000 in plain double arithmetic, when
@@ -32,5 +34,40 @@ struct DistanceRange {
 };
 DistanceRange DeltaE2000Range(const TLab& target, const TLab& candidate,
                               const HueWeightBounds& weights, double ceiling) noexcept;
+
+// The values DeltaE2000Range stops at, worked out for up to kStageColours candidates at once
+// (the same arithmetic, in one loop whose colours the processor works on side by side rather
+// than one call after another): each candidate's lightness term, the square with the chroma
+// term at RT's most, and the square with the angle-free hue term too (negative where that
+// stage does not apply). Rejects(i, ceiling) is true where DeltaE2000Range(target, candidate
+// i, weights, ceiling) would stop at one of them with a low end above `ceiling` (each stage is
+// a lower bound less kFormulaMargin, so such a candidate lies farther than `ceiling` whatever
+// the last bits); the others need DeltaE2000Range itself, which Range(i, candidate i, ceiling)
+// gives from the values worked out here rather than again (bit for bit where doubles are
+// evaluated as doubles; on the x87 unit, which keeps some in wider registers, a range that may
+// differ from it in the last bits and holds the distance all the same). Candidates must have a
+// chroma of at least kGreyChroma, as for DeltaE2000Range.
+inline constexpr std::size_t kStageColours = 8;
+class RangeStages {
+public:
+    RangeStages(const TLab& target, double targetChroma, const TLab* candidates, std::size_t count,
+                const HueWeightBounds& weights) noexcept;
+    [[nodiscard]] bool Rejects(std::size_t i, double ceiling) const noexcept;
+    [[nodiscard]] DistanceRange Range(std::size_t i, const TLab& candidate,
+                                      double ceiling) const noexcept;
+
+    // What the stages work out for a candidate and the rest of the range takes up: its
+    // lightness term, both colours' a' and C', their mean C', the chroma term and RC there.
+    struct Values {
+        double l, a1, a2, cp1, cp2, meanC, x, rc;
+    };
+
+private:
+    TLab target_;
+    HueWeightBounds weights_;
+    Values values_[kStageColours];
+    double floor_[kStageColours];
+    double least_[kStageColours];
+};
 
 } // namespace pigmavel::detail
