@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 
 namespace pigmavel {
@@ -40,18 +41,21 @@ void SwatchBitmap::Fill(int left, int top, int right, int bottom, TColor color) 
     top = std::max(top, 0);
     right = std::min(right, width_);
     bottom = std::min(bottom, height_);
-    const std::uint8_t red = RedOf(color);
-    const std::uint8_t green = GreenOf(color);
-    const std::uint8_t blue = BlueOf(color);
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                                    static_cast<std::size_t>(x)) *
-                                   3;
-            pixels_[at] = red;
-            pixels_[at + 1] = green;
-            pixels_[at + 2] = blue;
-        }
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 3;
+    const std::size_t spanBytes = static_cast<std::size_t>(right - left) * 3;
+    std::uint8_t* const first = pixels_.data() + static_cast<std::size_t>(top) * rowBytes +
+                                static_cast<std::size_t>(left) * 3;
+    // The first row's span pixel by pixel, every other row a copy of it.
+    for (std::size_t at = 0; at < spanBytes; at += 3) {
+        first[at] = RedOf(color);
+        first[at + 1] = GreenOf(color);
+        first[at + 2] = BlueOf(color);
+    }
+    for (int y = top + 1; y < bottom; ++y) {
+        std::memcpy(first + static_cast<std::size_t>(y - top) * rowBytes, first, spanBytes);
     }
 }
 

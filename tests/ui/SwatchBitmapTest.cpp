@@ -75,5 +75,40 @@ TEST(SwatchBitmap, ClipsToSmallBitmap) {
     EXPECT_EQ(Off(bitmap, 1, 1, 20, 10, kOrange), 0);
 }
 
+// Anywhere on the bitmap, partly outside it or a pixel or two wide, every pixel is the frame's,
+// the brush's or still white, as the rectangle's place says.
+TEST(SwatchBitmap, EveryPixelWhereTheRectanglePutsIt) {
+    struct Case {
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {3, 5, 40, 30},   // inside, away from the corner
+        {-5, -7, 12, 9},  // cut by the left and top edges
+        {60, 55, 90, 95}, // cut by the right and bottom edges
+        {-3, 20, 75, 24}, // wider than the bitmap
+        {10, 10, 11, 11}, // one pixel: frame only
+        {10, 10, 12, 13}, // two wide: frame only
+        {20, -1, 23, 71}, // three wide, taller than the bitmap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.left << ',' << c.top << ',' << c.right << ',' << c.bottom);
+        SwatchBitmap bitmap(70, 60);
+        bitmap.SetBrushColor(kOrange);
+        bitmap.Rectangle(c.left, c.top, c.right, c.bottom);
+        int wrong = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 70; ++x) {
+                const bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+                const bool frame =
+                    inside && (x == c.left || x == c.right - 1 || y == c.top || y == c.bottom - 1);
+                const TColor expected = frame ? kBlack : inside ? kOrange : kWhite;
+                wrong += bitmap.Pixel(x, y) != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 } // namespace
 } // namespace pigmavel
