@@ -265,8 +265,16 @@ template <typename IsStop>
             return true;
         }
     }
-    bool overflow = false;
-    return IntegerDouble(w, -fraction, negative, bits, overflow) && !overflow;
+    // IntegerDouble's step inline, on what it leaves here: w of 1 to 10^19 - 1 and a power of
+    // ten of 0 to -19, so the value is neither beyond the double range nor subnormal.
+    using Binary = fast_float::binary_format<double>;
+    const fast_float::adjusted_mantissa rounded = fast_float::compute_float<Binary>(-fraction, w);
+    if (rounded.power2 < 0 || rounded.power2 == Binary::infinite_power()) {
+        return false;
+    }
+    bits = sign | rounded.mantissa |
+           (static_cast<std::uint64_t>(rounded.power2) << Binary::mantissa_explicit_bits());
+    return true;
 }
 
 // PlainAmountAt on no more than a sign, 19 digits and the separator from `p`, so that a long
@@ -279,7 +287,7 @@ template <typename IsStop>
     return PlainAmountAt(p, stop, isStop, bits);
 }
 
-bool PlainAmount(std::string_view text, std::uint64_t& bits) {
+[[gnu::always_inline]] inline bool PlainAmount(std::string_view text, std::uint64_t& bits) {
     if (text.size() > static_cast<std::size_t>(kExactDigits) + 2) { // a sign, 19 digits, "."
         return false;
     }
@@ -293,14 +301,11 @@ bool PlainAmount(std::string_view text, std::uint64_t& bits) {
 
 namespace {
 
-// The bits of TextToFloat's double. The value is carried as an integer all the way to the
-// caller: a double held in a variable is copied through the x87 unit in a build with x87
-// maths, and loading a subnormal there raises the caller's denormal flag.
-TextError TextToBits(std::string_view text, std::uint64_t& result) {
-    if (std::uint64_t bits = 0; PlainAmount(text, bits)) {
-        result = bits;
-        return TextError::None;
-    }
+// The bits of TextToFloat's double for a text that is not a plain amount. The value is carried
+// as an integer all the way to the caller: a double held in a variable is copied through the
+// x87 unit in a build with x87 maths, and loading a subnormal there raises the caller's
+// denormal flag. Kept out of line, so that a plain amount's path does not set up its frame.
+[[gnu::noinline]] TextError FullTextToBits(std::string_view text, std::uint64_t& result) {
     bool overflow = false;
     Scanned scanned;
     if (!Scan(text, scanned)) {
@@ -395,11 +400,10 @@ TextError TextToBits(std::string_view text, std::uint64_t& result) {
     return TextError::None;
 }
 
-} // namespace
-
-double TextToFloat(std::string_view text) {
+// FullTextToBits' bits, or the error it finds thrown.
+[[gnu::noinline]] std::uint64_t FullTextToBitsOrThrow(std::string_view text) {
     std::uint64_t bits = 0;
-    switch (TextToBits(text, bits)) {
+    switch (FullTextToBits(text, bits)) {
     case TextError::None:
         break;
     case TextError::NotANumber:
@@ -407,12 +411,22 @@ double TextToFloat(std::string_view text) {
     case TextError::Overflow:
         throw EOverflow();
     }
+    return bits;
+}
+
+} // namespace
+
+double TextToFloat(std::string_view text) {
+    std::uint64_t bits = 0;
+    if (!PlainAmount(text, bits)) {
+        bits = FullTextToBitsOrThrow(text);
+    }
     return std::bit_cast<double>(bits);
 }
 
 TextError TextToFloat(std::string_view text, double& value) {
     std::uint64_t bits = 0;
-    const TextError error = TextToBits(text, bits);
+    const TextError error = PlainAmount(text, bits) ? TextError::None : FullTextToBits(text, bits);
     if (error == TextError::None) {
         value = std::bit_cast<double>(bits);
     }

@@ -332,6 +332,33 @@ TEST_F(NumberText, RunsOfEveryLengthAroundEightByteSteps) {
     }
 }
 
+// A sign and up to 19 digits around the separator are read in one pass and rounded there; 20
+// digits and any other form take the full reading. Digits that round up, ties between two
+// doubles (2^53 + 1, 2^54 + 2 and their neighbours) and the most digits the one pass takes, with
+// the separator at every place and either sign, through both overloads, against from_chars.
+TEST_F(NumberText, PlainAmountsAtEveryPlaceOfTheSeparatorAreAsFromChars) {
+    const std::string kDigits[] = {
+        "9999999999999999999", "1000000000000000001", "9007199254740993",     "9007199254740995",
+        "18014398509481986",   "18014398509481990",   "12345678901234567890", "5",
+        "100000000000000000",  "4503599627370497",
+    };
+    for (const std::string& digits : kDigits) {
+        for (std::size_t point = 0; point <= digits.size(); ++point) {
+            for (const std::string sign : {"", "-"}) {
+                std::string text = sign + digits;
+                text.insert(sign.size() + point, 1, '.');
+                double expected = 0;
+                std::from_chars(text.data(), text.data() + text.size(), expected);
+                SCOPED_TRACE(text);
+                ExpectSameDouble(TextToFloat(text), expected);
+                double value = 0;
+                EXPECT_EQ(TextToFloat(text, value), TextError::None);
+                ExpectSameDouble(value, expected);
+            }
+        }
+    }
+}
+
 // Amounts of up to three decimals in the cube are looked up, not worked out: every one of them,
 // written the ways a painter types it, against from_chars, and the first values past the looked
 // up ones on every side (more decimals, more than 1, a padded zero, exponents).
