@@ -1,5 +1,6 @@
 // The batch converter: the fast run over the whole batch on the vector unit in use
-// (ColorLanes.cpp), then, for each colour it leaves unsure, the single call's own two runs.
+// (ColorLanes.cpp), which settles most colours its first run leaves unsure on the lanes too,
+// then, for each colour still unsure, the single call's own two runs.
 
 #include "color/ColorBatch.hpp"
 #include "color/ColorCube.hpp"

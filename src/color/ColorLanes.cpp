@@ -21,7 +21,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 #if PIGMAVEL_HAVE_HIGHWAY && !defined(PIGMAVEL_COLOR_BATCH_TARGETS)
@@ -66,6 +68,15 @@ namespace hn = wasm_lanes;
 
 #if PIGMAVEL_HAVE_HIGHWAY || PIGMAVEL_WASM_LANES
 
+// Whether the batch's lanes can show a blend exact themselves: with a fused multiply-subtract,
+// whose residual tells an exact product (see LaneRunOn::ShownBlend).
+#undef PIGMAVEL_LANES_SHOW_EXACT
+#if PIGMAVEL_HAVE_HIGHWAY && HWY_NATIVE_FMA
+#define PIGMAVEL_LANES_SHOW_EXACT 1
+#else
+#define PIGMAVEL_LANES_SHOW_EXACT 0
+#endif
+
 // Whether the single call has its fast run in any environment (OneColorAnyEnvironment): on
 // AVX-512, whose embedded rounding it needs.
 #undef PIGMAVEL_ONE_COLOR_ANY_ENVIRONMENT
@@ -99,6 +110,25 @@ public:
     // Rounds each lane to float and back: the float as a double.
     HWY_INLINE V ToFloat(V value) const { return hn::PromoteTo(d_, hn::DemoteTo(df_, value)); }
 
+    // ToFloat of a sum that the halfway test is about to pass or find unsure. On AVX-512, where
+    // it runs faster than the two conversions, by adding and subtracting 1.5 * 2^(e+29) for a
+    // sum from 2^e up to 2^(e+1), as OneColorAnyEnvironment does: that rounds it to a multiple
+    // of 2^(e-23), its float's spacing, ties to even, and the subtraction is exact. A sum the
+    // test passes is such a one, 0 (which comes out +0, and a zero's sign reaches neither a byte
+    // nor a test), or of a lane already unsure, whose result is not used.
+    HWY_INLINE V ToFloatTested(V sum) const {
+#if PIGMAVEL_HAVE_HIGHWAY && HWY_TARGET == HWY_AVX3
+        constexpr std::uint64_t kExponent = std::uint64_t{0x7FF} << 52;
+        constexpr std::uint64_t kShift = (std::uint64_t{29} << 52) | (std::uint64_t{1} << 51);
+        const V shift =
+            hn::BitCast(d_, hn::Add(hn::And(hn::BitCast(du_, sum), hn::Set(du_, kExponent)),
+                                    hn::Set(du_, kShift)));
+        return hn::Sub(hn::Add(sum, shift), shift);
+#else
+        return ToFloat(sum);
+#endif
+    }
+
     HWY_INLINE V Narrow(V amount) {
         const V single = ToFloat(amount);
         unsure_ = hn::Or(unsure_, hn::Not(hn::IsFinite(single)));
@@ -124,6 +154,51 @@ public:
         return Step<Test::NearHalfway, true>(weight, hn::Zero(du_), a, difference);
     }
 
+#if PIGMAVEL_LANES_SHOW_EXACT
+    // The ease weight of each lane and whether it is exact: t*t always is (a float squared, from
+    // 2^-298 up to 2^256), 3 - 2t is where its two-sum error is 0, and their product where the
+    // fused residual square * factor - weight is 0. The same operations as EaseWeight.
+    struct Weight {
+        V value;
+        M exact;
+    };
+    HWY_INLINE Weight ShownEaseWeight(V t) const {
+        const V square = hn::Mul(t, t);
+        const V twice = hn::Mul(hn::Set(d_, 2.0), t);
+        const V three = hn::Set(d_, 3.0);
+        const V factor = hn::Sub(three, twice);
+        const V value = hn::Mul(square, factor);
+        const M exact = hn::And(hn::Eq(DifferenceError(three, twice, factor), hn::Zero(d_)),
+                                hn::Eq(hn::MulSub(square, factor, value), hn::Zero(d_)));
+        return {value, exact};
+    }
+
+    // Blend or BlendDifference, sure where the blend is shown exact however near its halfway
+    // point the sum lies: the weight exact, b - a's two-sum error 0 (from the table it is exact),
+    // the fused residual weight * difference - product 0, and the sum's two-sum error 0. Then the
+    // 64-bit steps, the same operations on the same numbers, are exact too and reach the same
+    // sum, which both round alike. A nonzero residual cannot vanish: weight and difference are
+    // multiples of 2^-350 and 2^-149, so the residual is one of 2^-499, far above the subnormals.
+    // A residual or error of an infinity or a NaN is a NaN, never equal to 0; an exact sum beyond
+    // the float range becomes an infinity that the byte test leaves to the steps, as in Step.
+    template <bool kTableDifference>
+    HWY_INLINE V ShownBlend(const Weight& weight, V a, V bOrDifference) {
+        V difference = bOrDifference;
+        M exact = weight.exact;
+        if constexpr (!kTableDifference) {
+            difference = hn::Sub(bOrDifference, a);
+            exact =
+                hn::And(exact, hn::Eq(DifferenceError(bOrDifference, a, difference), hn::Zero(d_)));
+        }
+        const V product = hn::Mul(weight.value, difference);
+        const V sum = hn::Add(product, a);
+        exact = hn::And(exact, hn::Eq(hn::MulSub(weight.value, difference, product), hn::Zero(d_)));
+        exact = hn::And(exact, hn::Eq(SumError(product, a, sum), hn::Zero(d_)));
+        unsure_ = hn::Or(unsure_, hn::AndNot(exact, NearHalfway(product, sum)));
+        return ToFloat(sum);
+    }
+#endif
+
     // a + weight (b - a), or with kTableDifference a + weight * difference, where two floats of
     // the table differ by the double `difference` exactly. `mask` is the weight's exactMask, for
     // the exactness test of the single call's run on doubles (DoubleRun::Blend in ColorSteps.cpp):
@@ -147,6 +222,7 @@ public:
         const V sum = hn::Add(product, a);
         if constexpr (kTest == Test::NearHalfway) {
             unsure_ = hn::Or(unsure_, NearHalfway(product, sum));
+            return ToFloatTested(sum);
         } else {
             // Exact when no error bit is set, signs apart, and b - a has the mask's bits clear.
             inexact = hn::Or(hn::Or(inexact, hn::BitCast(du_, SumError(product, a, sum))),
@@ -226,14 +302,48 @@ using LaneRun = LaneRunOn<D>;
 #define PIGMAVEL_LANES_APART HWY_INLINE
 #endif
 
+// A lane's ease weight: with kShowExact, also whether it is exact (LaneRun::ShownEaseWeight).
+#if PIGMAVEL_LANES_SHOW_EXACT
+template <bool kShowExact> using LaneWeight = std::conditional_t<kShowExact, LaneRun::Weight, V>;
+#else
+template <bool kShowExact> using LaneWeight = V;
+#endif
+
+template <bool kShowExact> HWY_INLINE LaneWeight<kShowExact> WeightOf(LaneRun& run, V t) {
+#if PIGMAVEL_LANES_SHOW_EXACT
+    if constexpr (kShowExact) {
+        return run.ShownEaseWeight(t);
+    } else
+#endif
+    {
+        return run.EaseWeight(t);
+    }
+}
+
+// One blend of the lanes: LaneRun::Blend (BlendDifference with kTableDifference), or with
+// kShowExact LaneRun::ShownBlend.
+template <bool kShowExact, bool kTableDifference>
+HWY_INLINE V Mix(LaneRun& run, const LaneWeight<kShowExact>& weight, V a, V bOrDifference) {
+#if PIGMAVEL_LANES_SHOW_EXACT
+    if constexpr (kShowExact) {
+        return run.ShownBlend<kTableDifference>(weight, a, bOrDifference);
+    } else
+#endif
+        if constexpr (kTableDifference) {
+        return run.BlendDifference(weight, a, bOrDifference);
+    } else {
+        return run.Blend(weight, a, bOrDifference);
+    }
+}
+
 // One interpolation along blue between two corners of the table. Two floats of the table differ
 // by a double exactly, so b - a is taken as the constant the single call's compiler folds it to.
 // Where both corners are equal, b - a is 0 and the sum is a itself, exactly, and never unsure: a
 // is 0 (product and sum 0, margin 0) or a normal float, far from any halfway point. (A weight
 // that is not finite, which would make the product NaN, comes only from an amount already found
 // unsure.)
-template <std::size_t kChannel, int kRed, int kYellow>
-PIGMAVEL_LANES_APART V AlongBlue(LaneRun& run, V weight) {
+template <bool kShowExact, std::size_t kChannel, int kRed, int kYellow>
+PIGMAVEL_LANES_APART V AlongBlue(LaneRun& run, const LaneWeight<kShowExact>& weight) {
     constexpr float a = kCorner[kRed][kYellow][0][kChannel];
     constexpr float b = kCorner[kRed][kYellow][1][kChannel];
     const D d;
@@ -241,26 +351,30 @@ PIGMAVEL_LANES_APART V AlongBlue(LaneRun& run, V weight) {
         return hn::Set(d, static_cast<double>(a));
     } else {
         constexpr double difference = static_cast<double>(b) - static_cast<double>(a);
-        return run.BlendDifference(weight, hn::Set(d, static_cast<double>(a)),
-                                   hn::Set(d, difference));
+        return Mix<kShowExact, true>(run, weight, hn::Set(d, static_cast<double>(a)),
+                                     hn::Set(d, difference));
     }
 }
 
 // One channel's byte times 256^channel: the three summed stay below 2^24, exact.
-template <std::size_t kChannel> PIGMAVEL_LANES_APART V Channel(LaneRun& run, V wr, V wy, V wb) {
-    const V e00 = AlongBlue<kChannel, 0, 0>(run, wb);
-    const V e01 = AlongBlue<kChannel, 0, 1>(run, wb);
-    const V e10 = AlongBlue<kChannel, 1, 0>(run, wb);
-    const V e11 = AlongBlue<kChannel, 1, 1>(run, wb);
-    const V f0 = run.Blend(wy, e00, e01);
-    const V f1 = run.Blend(wy, e10, e11);
-    const V byte = run.Byte(run.Blend(wr, f0, f1));
+template <bool kShowExact, std::size_t kChannel>
+PIGMAVEL_LANES_APART V Channel(LaneRun& run, const LaneWeight<kShowExact>& wr,
+                               const LaneWeight<kShowExact>& wy, const LaneWeight<kShowExact>& wb) {
+    const V e00 = AlongBlue<kShowExact, kChannel, 0, 0>(run, wb);
+    const V e01 = AlongBlue<kShowExact, kChannel, 0, 1>(run, wb);
+    const V e10 = AlongBlue<kShowExact, kChannel, 1, 0>(run, wb);
+    const V e11 = AlongBlue<kShowExact, kChannel, 1, 1>(run, wb);
+    const V f0 = Mix<kShowExact, false>(run, wy, e00, e01);
+    const V f1 = Mix<kShowExact, false>(run, wy, e10, e11);
+    const V byte = run.Byte(Mix<kShowExact, false>(run, wr, f0, f1));
     return kChannel == 0 ? byte : hn::Mul(byte, hn::Set(D(), kChannel == 1 ? 256.0 : 65536.0));
 }
 
-// Lanes(D()) colours from `amounts` into `colors`; their errors None, or kUnsure where the
-// step-by-step run must answer. Returns whether any lane is unsure.
-HWY_INLINE bool Block(const RybAmounts* amounts, TColor* colors, ColorError* errors) {
+// Lanes(D()) colours from `amounts` into `colors`. Returns the unsure lanes as bits, lane k as
+// bit k: where the step-by-step run must answer. With kShowExact the blends shown exact are
+// sure however near their halfway points they lie (LaneRun::ShownBlend).
+template <bool kShowExact>
+HWY_INLINE std::uint64_t Block(const RybAmounts* amounts, TColor* colors) {
     const D d;
     V red, yellow, blue;
     hn::LoadInterleaved3(d, &amounts->red, red, yellow, blue);
@@ -268,55 +382,155 @@ HWY_INLINE bool Block(const RybAmounts* amounts, TColor* colors, ColorError* err
     const V r = run.Narrow(red);
     const V y = run.Narrow(yellow);
     const V b = run.Narrow(blue);
-    const V wb = run.EaseWeight(b);
-    const V wy = run.EaseWeight(y);
-    const V wr = run.EaseWeight(r);
-    const V color = hn::Add(hn::Add(Channel<0>(run, wr, wy, wb), Channel<1>(run, wr, wy, wb)),
-                            Channel<2>(run, wr, wy, wb));
+    const LaneWeight<kShowExact> wb = WeightOf<kShowExact>(run, b);
+    const LaneWeight<kShowExact> wy = WeightOf<kShowExact>(run, y);
+    const LaneWeight<kShowExact> wr = WeightOf<kShowExact>(run, r);
+    const V color = hn::Add(
+        hn::Add(Channel<kShowExact, 0>(run, wr, wy, wb), Channel<kShowExact, 1>(run, wr, wy, wb)),
+        Channel<kShowExact, 2>(run, wr, wy, wb));
     const hn::Rebind<std::int32_t, D> di;
     const hn::Rebind<std::uint32_t, D> du;
     hn::StoreU(hn::BitCast(du, hn::DemoteTo(di, color)), du, colors);
-    const std::size_t lanes = hn::Lanes(d);
-    for (std::size_t k = 0; k < lanes; ++k) {
-        errors[k] = ColorError::None;
-    }
+#if PIGMAVEL_HAVE_HIGHWAY
+    std::uint8_t maskBits[8] = {};
+    hn::StoreMaskBits(d, run.Unsure(), maskBits);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, maskBits, sizeof(bits));
+    return bits & ((std::uint64_t{1} << hn::Lanes(d)) - 1);
+#else
     if (hn::AllFalse(d, run.Unsure())) {
-        return false;
+        return 0;
     }
     const V unsure = hn::VecFromMask(d, run.Unsure());
     HWY_ALIGN double flags[kMaxLanes];
     hn::Store(unsure, d, flags);
-    for (std::size_t k = 0; k < lanes; ++k) {
-        if (flags[k] != 0.0) { // all bits set: a NaN
-            errors[k] = kUnsure;
-        }
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < hn::Lanes(d); ++k) {
+        bits |= std::uint64_t{flags[k] != 0.0} << k; // all bits set: a NaN
     }
-    return true;
+    return bits;
+#endif
 }
 
+// The colours the batch's first run leaves unsure, settled where they can be on the lanes: a
+// remembered colour of tenths is looked up; the others, gathered Lanes(D()) at a time, run
+// again with their exact blends shown (Block<true>), where the vector unit can, and those
+// still unsure are marked kUnsure for the caller.
+class Unsettled {
+public:
+    HWY_INLINE Unsettled(const RybAmounts* amounts, TColor* colors, ColorError* errors)
+        : amounts_(amounts), colors_(colors), errors_(errors) {}
+
+    // The colours `start` + k for each bit k of `bits`.
+    HWY_INLINE void Add(std::size_t start, std::uint64_t bits) {
+        for (; bits != 0; bits &= bits - 1) {
+            const std::size_t i = start + static_cast<std::size_t>(std::countr_zero(bits));
+            const RybAmounts& a = amounts_[i];
+            const int tenths = TenthsIndex(a.red, a.yellow, a.blue);
+            if (tenths >= 0 && KnownTenthsColor(tenths, colors_[i])) {
+                continue;
+            }
+#if PIGMAVEL_LANES_SHOW_EXACT
+            pending_[count_] = a;
+            index_[count_] = i;
+            if (++count_ == hn::Lanes(D())) {
+                Settle();
+            }
+#else
+            MarkUnsure(i);
+#endif
+        }
+    }
+
+    // Settles the colours still gathered; returns how many colours are left unsure.
+    HWY_INLINE std::size_t Finish() {
+#if PIGMAVEL_LANES_SHOW_EXACT
+        if (count_ != 0) {
+            Settle();
+        }
+#endif
+        return unsure_;
+    }
+
+private:
+    HWY_INLINE void MarkUnsure(std::size_t i) {
+        errors_[i] = kUnsure;
+        ++unsure_;
+    }
+
+#if PIGMAVEL_LANES_SHOW_EXACT
+    // The gathered colours on the lanes, those left over padded with zeros (sure and exact). Not
+    // inlined: the first run's loop keeps its registers to itself.
+    HWY_NOINLINE void Settle() {
+        for (std::size_t k = count_; k < hn::Lanes(D()); ++k) {
+            pending_[k] = {};
+        }
+        TColor colors[kMaxLanes];
+        const std::uint64_t unsure = Block<true>(pending_, colors);
+        for (std::size_t k = 0; k < count_; ++k) {
+            const std::size_t i = index_[k];
+            if (((unsure >> k) & 1u) != 0) {
+                MarkUnsure(i);
+                continue;
+            }
+            colors_[i] = colors[k];
+            const int tenths = TenthsIndex(pending_[k].red, pending_[k].yellow, pending_[k].blue);
+            if (tenths >= 0) {
+                RememberTenthsColor(tenths, colors[k]);
+            }
+        }
+        count_ = 0;
+    }
+
+    RybAmounts pending_[kMaxLanes];
+    std::size_t index_[kMaxLanes];
+    std::size_t count_ = 0;
+#endif
+    const RybAmounts* amounts_;
+    TColor* colors_;
+    ColorError* errors_;
+    std::size_t unsure_ = 0;
+};
+
 // The fast run over the whole batch; the last partial block runs on a copy padded with zeros.
+// Returns how many colours are left unsure.
 std::size_t FastColors(const RybAmounts* amounts, std::size_t count, TColor* colors,
                        ColorError* errors) {
     const std::size_t lanes = hn::Lanes(D());
-    std::size_t unsureBlocks = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        errors[k] = ColorError::None;
+    }
+    Unsettled unsettled(amounts, colors, errors);
+    // A stretch of blocks at a time, then its unsure colours: the loop over the blocks keeps the
+    // processor's registers and its branch to itself.
+    constexpr std::size_t kStretch = 32;
+    std::uint64_t unsure[kStretch];
     std::size_t i = 0;
-    for (; i + lanes <= count; i += lanes) {
-        unsureBlocks += Block(amounts + i, colors + i, errors + i);
+    while (i + lanes <= count) {
+        const std::size_t blocks = std::min(kStretch, (count - i) / lanes);
+        for (std::size_t k = 0; k < blocks; ++k) {
+            unsure[k] = Block<false>(amounts + i + k * lanes, colors + i + k * lanes);
+        }
+        for (std::size_t k = 0; k < blocks; ++k) {
+            if (unsure[k] != 0) {
+                unsettled.Add(i + k * lanes, unsure[k]);
+            }
+        }
+        i += blocks * lanes;
     }
     if (i < count) {
         RybAmounts padded[kMaxLanes] = {};
         TColor paddedColors[kMaxLanes];
-        ColorError paddedErrors[kMaxLanes];
         for (std::size_t k = 0; i + k < count; ++k) {
             padded[k] = amounts[i + k];
         }
-        unsureBlocks += Block(padded, paddedColors, paddedErrors);
+        const std::uint64_t last = Block<false>(padded, paddedColors);
         for (std::size_t k = 0; i + k < count; ++k) {
             colors[i + k] = paddedColors[k];
-            errors[i + k] = paddedErrors[k];
         }
+        unsettled.Add(i, last & ((std::uint64_t{1} << (count - i)) - 1));
     }
-    return unsureBlocks;
+    return unsettled.Finish();
 }
 
 #if HWY_MAX_BYTES >= 32 && !HWY_HAVE_SCALABLE

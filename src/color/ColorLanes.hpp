@@ -30,7 +30,7 @@ bool FastRybColorToRgbInAnyEnvironment(double red, double yellow, double blue,
                                        TColor& color) noexcept;
 
 // The fast run over a batch of one length: each colour's error None, or kUnsure where the
-// step-by-step run must answer. Returns 0 when no colour is unsure.
+// step-by-step run must answer. Returns how many colours are unsure.
 std::size_t FastRybColorsToRgbLanes(std::span<const RybAmounts> amounts, std::span<TColor> colors,
                                     std::span<ColorError> errors);
 

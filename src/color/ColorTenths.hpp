@@ -6,8 +6,9 @@
 // makes it several times slower. So the colours whose three amounts are each the double nearest
 // to k/10 (k = 0 to 10), one of them round, are kept once the fast run has found them, and a
 // later call with the same amounts looks its colour up. Other amounts do not come here: the
-// fast run already tells round amounts from others. The colour is the model's own: it does not
-// depend on the environment or the vector unit.
+// fast run already tells round amounts from others. (The batch looks up, and keeps, any colour
+// of tenths its first run on the lanes leaves unsure, which nearly always has a round amount.)
+// The colour is the model's own: it does not depend on the environment or the vector unit.
 
 #include "color/ColorSteps.hpp" // AnyRoundAmount, FastRybColorToRgb
 #include "color/TColor.hpp"

@@ -556,6 +556,49 @@ TEST(ColorCubeDifferential, BatchAndSingleCallMatchTheStepsOnEveryVectorUnit) {
     detail::UseVectorUnit(0);
 }
 
+// Batches of typed amounts (0 to 2 decimals), where most lanes of a block find a blend near a
+// halfway point and the lanes settle them again, shown exact, a few gathered colours at a time:
+// every colour the steps' own, on each vector unit; twice, the colours of tenths found by the
+// first batch and looked up by the second; and the colours the batch remembered are the single
+// call's answers too.
+TEST(ColorCubeDifferential, BatchesOfTypedAmountsMatchTheSteps) {
+    std::mt19937_64 rng(2203);
+    std::vector<RybAmounts> amounts(1'021); // no multiple of any vector width
+    for (auto& a : amounts) {
+        const std::uint64_t steps = rng() % 3 == 0 ? 100 : rng() % 2 == 0 ? 10 : 2;
+        const auto draw = [&] {
+            return static_cast<double>(rng() % (steps + 1)) / static_cast<double>(steps);
+        };
+        a = {draw(), draw(), draw()};
+    }
+    std::vector<TColor> expected(amounts.size());
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        expected[i] =
+            detail::RybColorToRgbStepByStep(amounts[i].red, amounts[i].yellow, amounts[i].blue);
+    }
+    for (std::size_t unit = 0; unit < detail::VectorUnitCount(); ++unit) {
+        SCOPED_TRACE(detail::VectorUnitName(unit));
+        detail::UseVectorUnit(unit); // forgets the colours of tenths
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<TColor> colors(amounts.size());
+            std::vector<ColorError> errors(amounts.size());
+            EXPECT_EQ(RybColorsToRgb(amounts, colors, errors), 0u);
+            for (std::size_t i = 0; i < amounts.size(); ++i) {
+                const RybAmounts& a = amounts[i];
+                ASSERT_EQ(colors[i], expected[i])
+                    << Describe(a.red, a.yellow, a.blue) << " pass " << pass;
+                ASSERT_EQ(errors[i], ColorError::None) << Describe(a.red, a.yellow, a.blue);
+            }
+        }
+        for (std::size_t i = 0; i < amounts.size(); ++i) {
+            const RybAmounts& a = amounts[i];
+            ASSERT_EQ(RybColorToRgb(a.red, a.yellow, a.blue), expected[i])
+                << Describe(a.red, a.yellow, a.blue);
+        }
+    }
+    detail::UseVectorUnit(0);
+}
+
 TEST(ColorCubeDifferential, BatchOfMismatchedLengthsIsRefusedUntouched) {
     std::vector<RybAmounts> amounts(4, RybAmounts{0.5, 0.5, 0.5});
     std::vector<TColor> colors(3, 7);
