@@ -114,6 +114,41 @@ DistanceRange RangeWithHue(const TLab& target, const TLab& candidate,
     return DistanceRange{low - kFormulaMargin, high + kFormulaMargin};
 }
 
+// Far from the target, the hue term without its angles: dH'^2 = 2 C'1 C'2 (1 - cos dh') is
+// the squared distance of (a'1, b1) and (a'2, b2) less dC'^2, SH at most with T at the
+// box's top, and RT x y at its most (-RC top |x| y) where dC' and dH' may share a sign.
+// dH' has the sign of the cross product of the two, unless the candidate's hue, which may
+// turn by kTolerance / C'2 radians, can bring it to the other side; near opposite hues the
+// angles decide, later. The rounding of the difference (a few 1e-14 of the squares) moves
+// dH' by far less than kFormulaMargin. The least squared distance that leaves, or -1 for a
+// grey target or hues near opposite, where it does not apply.
+double LeastWithoutAngles(const TLab& target, const TLab& candidate, const HueWeightBounds& weights,
+                          const RangeStages::Values& v, double topEither) {
+    const double dotProduct = v.a1 * v.a2 + target.b * candidate.b;
+    if (!(v.cp1 > 0.0 && dotProduct >= -0.999 * v.cp1 * v.cp2)) {
+        return -1.0;
+    }
+    const double da = v.a2 - v.a1;
+    const double db = candidate.b - target.b;
+    const double dC = v.cp2 - v.cp1;
+    const double hueSquare = std::max(0.0, da * da + db * db - dC * dC);
+    const double yLow = std::sqrt(hueSquare) / SH(v.meanC, weights.topT);
+    const double cross = v.a1 * candidate.b - target.b * v.a2;
+    const double unsure = (2.0 * kTolerance / v.cp2 + 1e-7) * v.cp1 * v.cp2;
+    double top = 0.0;
+    if (std::fabs(cross) <= unsure) {
+        top = topEither;
+    } else if (cross > 0.0 && dC > 0.0) {
+        top = weights.rotationPositive;
+    } else if (cross < 0.0 && dC < 0.0) {
+        top = weights.rotationNegative;
+    }
+    const double r = v.rc * top;
+    const double ax = std::fabs(v.x);
+    const double y = std::max(yLow, 0.5 * r * ax);
+    return v.l * v.l + ax * ax + y * y - r * ax * y;
+}
+
 } // namespace
 
 DistanceRange DeltaE2000Range(const TLab& target, const TLab& candidate,
@@ -134,41 +169,14 @@ DistanceRange DeltaE2000Range(const TLab& target, const TLab& candidate,
     if (reach >= 0.0 && floor > reach * reach) {
         return DistanceRange{std::sqrt(floor) - kFormulaMargin, kNoCeiling};
     }
-    const double rc = RC(meanC);
-    // Far from the target, the hue term without its angles: dH'^2 = 2 C'1 C'2 (1 - cos dh') is
-    // the squared distance of (a'1, b1) and (a'2, b2) less dC'^2, SH at most with T at the
-    // box's top, and RT x y at its most (-RC top |x| y) where dC' and dH' may share a sign.
-    // dH' has the sign of the cross product of the two, unless the candidate's hue, which may
-    // turn by kTolerance / C'2 radians, can bring it to the other side; near opposite hues the
-    // angles decide, below. The rounding of the difference (a few 1e-14 of the squares) moves
-    // dH' by far less than kFormulaMargin.
-    const double dotProduct = a1 * a2 + target.b * candidate.b;
-    if (reach >= 0.0 && cp1 > 0.0 && dotProduct >= -0.999 * cp1 * cp2) {
-        const double da = a2 - a1;
-        const double db = candidate.b - target.b;
-        const double dC = cp2 - cp1;
-        const double hueSquare = std::max(0.0, da * da + db * db - dC * dC);
-        const double yLow = std::sqrt(hueSquare) / SH(meanC, weights.topT);
-        const double cross = a1 * candidate.b - target.b * a2;
-        const double unsure = (2.0 * kTolerance / cp2 + 1e-7) * cp1 * cp2;
-        double top = 0.0;
-        if (std::fabs(cross) <= unsure) {
-            top = topEither;
-        } else if (cross > 0.0 && dC > 0.0) {
-            top = weights.rotationPositive;
-        } else if (cross < 0.0 && dC < 0.0) {
-            top = weights.rotationNegative;
-        }
-        const double r = rc * top;
-        const double ax = std::fabs(x);
-        const double y = std::max(yLow, 0.5 * r * ax);
-        const double least = l * l + ax * ax + y * y - r * ax * y;
+    const RangeStages::Values values{l, a1, a2, cp1, cp2, meanC, x, RC(meanC)};
+    if (reach >= 0.0) {
+        const double least = LeastWithoutAngles(target, candidate, weights, values, topEither);
         if (least > reach * reach) {
             return DistanceRange{std::sqrt(least) - kFormulaMargin, kNoCeiling};
         }
     }
-    return RangeWithHue(target, candidate, weights, ceiling,
-                        RangeStages::Values{l, a1, a2, cp1, cp2, meanC, x, rc});
+    return RangeWithHue(target, candidate, weights, ceiling, values);
 }
 
 RangeStages::RangeStages(const TLab& target, double targetChroma, const TLab* candidates,
@@ -188,27 +196,9 @@ RangeStages::RangeStages(const TLab& target, double targetChroma, const TLab* ca
         const double cp2 = Chroma(a2, candidate.b);
         const double meanC = 0.5 * (cp1 + cp2);
         const double x = (cp2 - cp1) / SC(meanC);
-        const double rc = RC(meanC);
-        const double dotProduct = a1 * a2 + target.b * candidate.b;
-        const double da = a2 - a1;
-        const double db = candidate.b - target.b;
-        const double dC = cp2 - cp1;
-        const double hueSquare = std::max(0.0, da * da + db * db - dC * dC);
-        const double yLow = std::sqrt(hueSquare) / SH(meanC, weights.topT);
-        const double cross = a1 * candidate.b - target.b * a2;
-        const double unsure = (2.0 * kTolerance / cp2 + 1e-7) * cp1 * cp2;
-        const double signed_ = cross > 0.0 && dC > 0.0
-                                   ? weights.rotationPositive
-                                   : (cross < 0.0 && dC < 0.0 ? weights.rotationNegative : 0.0);
-        const double top = std::fabs(cross) <= unsure ? topEither : signed_;
-        const double r = rc * top;
-        const double ax = std::fabs(x);
-        const double y = std::max(yLow, 0.5 * r * ax);
-        values_[i] = Values{l, a1, a2, cp1, cp2, meanC, x, rc};
+        values_[i] = Values{l, a1, a2, cp1, cp2, meanC, x, RC(meanC)};
         floor_[i] = l * l + (1.0 - topEither * topEither) * x * x;
-        least_[i] = cp1 > 0.0 && dotProduct >= -0.999 * cp1 * cp2
-                        ? l * l + ax * ax + y * y - r * ax * y
-                        : -1.0;
+        least_[i] = LeastWithoutAngles(target, candidate, weights, values_[i], topEither);
     }
 }
 
