@@ -86,6 +86,19 @@ namespace hn = wasm_lanes;
 #define PIGMAVEL_ONE_COLOR_ANY_ENVIRONMENT 0
 #endif
 
+#if PIGMAVEL_ONE_COLOR_ANY_ENVIRONMENT
+// The float rounding on AVX-512, a shorter chain than the two conversions: for x from 2^e up to
+// 2^(e+1), adding 1.5 * 2^(e+29) rounds it to a multiple of 2^(e-23), its float's spacing, ties
+// to even, and subtracting it again is exact. This gives that addend for each lane's x.
+template <class Tag> HWY_INLINE hn::Vec<Tag> FloatRoundingAddend(Tag d, hn::Vec<Tag> x) {
+    const hn::RebindToUnsigned<Tag> du;
+    constexpr std::uint64_t kExponent = std::uint64_t{0x7FF} << 52;
+    constexpr std::uint64_t kAddend = (std::uint64_t{29} << 52) | (std::uint64_t{1} << 51);
+    return hn::BitCast(
+        d, hn::Add(hn::And(hn::BitCast(du, x), hn::Set(du, kExponent)), hn::Set(du, kAddend)));
+}
+#endif
+
 using D = hn::ScalableTag<double>;
 using V = hn::Vec<D>;
 using M = hn::Mask<D>;
@@ -111,19 +124,14 @@ public:
     HWY_INLINE V ToFloat(V value) const { return hn::PromoteTo(d_, hn::DemoteTo(df_, value)); }
 
     // ToFloat of a sum that the halfway test is about to pass or find unsure. On AVX-512, where
-    // it runs faster than the two conversions, by adding and subtracting 1.5 * 2^(e+29) for a
-    // sum from 2^e up to 2^(e+1), as OneColorAnyEnvironment does: that rounds it to a multiple
-    // of 2^(e-23), its float's spacing, ties to even, and the subtraction is exact. A sum the
-    // test passes is such a one, 0 (which comes out +0, and a zero's sign reaches neither a byte
-    // nor a test), or of a lane already unsure, whose result is not used.
+    // it runs faster than the two conversions, by FloatRoundingAddend, as OneColorAnyEnvironment
+    // does. That holds for a sum from 2^e up to 2^(e+1); a sum the test passes is such a one, 0
+    // (which comes out +0, and a zero's sign reaches neither a byte nor a test), or of a lane
+    // already unsure, whose result is not used.
     HWY_INLINE V ToFloatTested(V sum) const {
-#if PIGMAVEL_HAVE_HIGHWAY && HWY_TARGET == HWY_AVX3
-        constexpr std::uint64_t kExponent = std::uint64_t{0x7FF} << 52;
-        constexpr std::uint64_t kShift = (std::uint64_t{29} << 52) | (std::uint64_t{1} << 51);
-        const V shift =
-            hn::BitCast(d_, hn::Add(hn::And(hn::BitCast(du_, sum), hn::Set(du_, kExponent)),
-                                    hn::Set(du_, kShift)));
-        return hn::Sub(hn::Add(sum, shift), shift);
+#if PIGMAVEL_ONE_COLOR_ANY_ENVIRONMENT
+        const V addend = FloatRoundingAddend(d_, sum);
+        return hn::Sub(hn::Add(sum, addend), addend);
 #else
         return ToFloat(sum);
 #endif
@@ -764,18 +772,13 @@ bool OneColorAnyEnvironment(double red, double yellow, double blue, TColor* colo
     const auto add = [](V8 a, V8 b) { return V8{_mm512_add_round_pd(a.raw, b.raw, kRound)}; };
     const auto sub = [](V8 a, V8 b) { return V8{_mm512_sub_round_pd(a.raw, b.raw, kRound)}; };
     const auto mul = [](V8 a, V8 b) { return V8{_mm512_mul_round_pd(a.raw, b.raw, kRound)}; };
-    // Rounds to float and back as LaneRun::ToFloat does, with a shorter chain than the two
-    // conversions, wherever the lane is sure: for x from 2^e up to 2^(e+1), adding
-    // 1.5 * 2^(e+29) rounds it to a multiple of 2^(e-23), its float's spacing, ties to even,
-    // and subtracting it again is exact. Elsewhere (a sum below the least normal float or
-    // beyond the largest, which the halfway test finds unsure, or a zero, which comes out +0,
-    // and a zero's sign reaches neither a byte nor a test) the result differs and is not used.
+    // Rounds to float and back as LaneRun::ToFloat does, by FloatRoundingAddend, wherever the
+    // lane is sure. Elsewhere (a sum below the least normal float or beyond the largest, which
+    // the halfway test finds unsure, or a zero, which comes out +0, and a zero's sign reaches
+    // neither a byte nor a test) the result differs and is not used.
     const auto toFloat = [&](V8 x) {
-        constexpr std::uint64_t kExponent = std::uint64_t{0x7FF} << 52;
-        constexpr std::uint64_t kShift = (std::uint64_t{29} << 52) | (std::uint64_t{1} << 51);
-        const V8 shift = hn::BitCast(
-            d, hn::Add(hn::And(hn::BitCast(du, x), hn::Set(du, kExponent)), hn::Set(du, kShift)));
-        return sub(add(x, shift), shift);
+        const V8 addend = FloatRoundingAddend(d, x);
+        return sub(add(x, addend), addend);
     };
     const auto lanes = [](V8 first, const std::int64_t* from, V8 second) {
         return V8{_mm512_permutex2var_pd(first.raw, _mm512_load_si512(from), second.raw)};
