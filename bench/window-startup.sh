@@ -7,10 +7,17 @@
 #  - click-to-repaint: from the button press and release sent to the window to the swatch's
 #    new colour on the screen.
 # Each figure is the median of RUNS runs, program and baseline interleaved in the same run,
-# and is reported as a ratio to the baseline.
-#   bench/window-startup.sh [PIGMAVEL [RUNS]]     (default build/release/src/ui/pigmavel, 15)
+# and is reported as a ratio to the baseline. Both run without a session bus, as under a bare X
+# server, unless --session-bus gives them one of their own, as a desktop session would.
+#   bench/window-startup.sh [--session-bus] [PIGMAVEL [RUNS]]
+#                                                 (default build/release/src/ui/pigmavel, 15)
 set -euo pipefail
 
+session_bus=false
+if [[ ${1:-} == --session-bus ]]; then
+    session_bus=true
+    shift
+fi
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 program=$(realpath "${1:-$root/build/release/src/ui/pigmavel}")
 runs=${2:-15}
@@ -21,11 +28,13 @@ done
 
 work=$(mktemp -d)
 xvfb_pid=
+bus_pid=
 started=()   # every program started, so that none outlives the script
 cleanup() {
     local pid
     for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -71,7 +80,16 @@ xvfb_pid=$!
 for _ in $(seq 600); do [[ -s $work/display ]] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
 export XDG_RUNTIME_DIR=$work QT_ENABLE_HIGHDPI_SCALING=0
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+if $session_bus; then
+    command -v dbus-daemon >/dev/null || { echo "dbus-daemon is missing" >&2; exit 1; }
+    { read -r DBUS_SESSION_BUS_ADDRESS; read -r bus_pid; } < <(dbus-daemon --session --fork \
+        --print-address=1 --print-pid=1)
+    export DBUS_SESSION_BUS_ADDRESS
+    echo "== with a session bus at $DBUS_SESSION_BUS_ADDRESS"
+else
+    echo "== without a session bus"
+fi
 
 face=efefef          # the window face (Fusion's button face) at client (5, 5)
 fx=$((192 + 5)) fy=$((114 + 5))

@@ -9,21 +9,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 program=$(realpath "${1:-$root/build/release/src/ui/pigmavel}")
 [[ -x $program ]] || { echo "no program at $program (build the release preset first)" >&2; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 640x400x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 600); do [[ -s $work/display ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR=$work
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# shellcheck source=tests/window/xvfb.sh
+source "$root/tests/window/xvfb.sh"
+start_xvfb || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+export XDG_RUNTIME_DIR=$work
 
 "$program" &
 app_pid=$!

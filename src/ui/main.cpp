@@ -1,4 +1,5 @@
 #include "rtl/qt/TApplication.hpp"
+#include "ui/SessionBus.hpp"
 #include "ui/TForm1.hpp"
 
 #include <cstdio>
@@ -24,6 +25,15 @@ int main(int argc, char* argv[]) {
     // inside each button press and release. For a window this small, sending the changed pixels
     // over the connection is quicker, from the first frame on.
     setenv("QT_XCB_NO_MITSHM", "1", 0);
+
+    // Making the form, Qt's accessibility bridge asks for the session bus and waits for the
+    // answer. With no bus to find, libdbus forks and tries to run dbus-launch to start one, even
+    // where there is none: about 1.5 ms before the first frame for a certain failure. Told that
+    // there is no bus, it fails at once. Screen readers need the bus, so they lose nothing; where
+    // a bus or a launcher is found, nothing changes.
+    if (pigmavel::SessionBusUnreachable(pigmavel::ProcessSurroundings())) {
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    }
 
     pigmavel::TApplication application(argc, argv);
     application.CreateForm(pigmavel::Form1);

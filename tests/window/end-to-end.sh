@@ -13,15 +13,8 @@ for tool in Xvfb xdotool xclip xprop import convert; do
     fi
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=tests/window/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -30,17 +23,9 @@ fail() {
     exit 1
 }
 
-# A free display number, chosen by Xvfb itself so parallel runs do not collide; -noreset, so
-# that a tool leaving before the window connects does not reset the server under it.
-Xvfb -displayfd 3 -screen 0 640x400x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 600); do
-    [[ -s $work/display ]] && break
-    sleep 0.05
-done
-[[ -s $work/display ]] || { echo "SKIP: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# -noreset, so that a tool leaving before the window connects does not reset the server under
+# it.
+start_xvfb -noreset || { echo "SKIP: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
 export XDG_RUNTIME_DIR=$work
 
 "$program" >"$work/app.log" 2>&1 &
