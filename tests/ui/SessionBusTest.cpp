@@ -77,16 +77,14 @@ TEST(SessionBus, WhenLibdbusCanOnlyFail) {
         {"an empty address is libdbus's to judge", With(Bare(), "DBUS_SESSION_BUS_ADDRESS", ""),
          false},
         {"a bus in the runtime directory", Present(Bare(), "/run/user/1000/bus"), false},
-        {"a bus outside the runtime directory",
-         Present(Bare(), "/run/user/1001/bus"), true},
+        {"a bus outside the runtime directory", Present(Bare(), "/run/user/1001/bus"), true},
         {"no runtime directory", Without(Bare(), "XDG_RUNTIME_DIR"), true},
         {"the installed launcher", Runnable(Bare(), "/usr/bin/dbus-launch"), false},
         {"a launcher on PATH", Runnable(Bare(), "/usr/local/bin/dbus-launch"), false},
         {"a launcher in a directory not on PATH", Runnable(Bare(), "/opt/dbus/bin/dbus-launch"),
          true},
         {"a launcher that cannot be run", Present(Bare(), "/usr/bin/dbus-launch"), true},
-        {"PATH unset searches /bin",
-         Runnable(Without(Bare(), "PATH"), "/bin/dbus-launch"), false},
+        {"PATH unset searches /bin", Runnable(Without(Bare(), "PATH"), "/bin/dbus-launch"), false},
         {"PATH unset does not search /usr/local/bin",
          Runnable(Without(Bare(), "PATH"), "/usr/local/bin/dbus-launch"), true},
         {"an empty PATH entry is the current directory",
@@ -116,8 +114,8 @@ TEST(SessionBus, SearchesPathInOrder) {
     const World world = Bare();
     EXPECT_TRUE(SessionBusUnreachable(world.View()));
     const std::vector<std::string> expected = {"/run/user/1000/bus", "/usr/bin/dbus-launch",
-                                               "/usr/local/bin/dbus-launch",
-                                               "/usr/bin/dbus-launch", "/bin/dbus-launch"};
+                                               "/usr/local/bin/dbus-launch", "/usr/bin/dbus-launch",
+                                               "/bin/dbus-launch"};
     EXPECT_EQ(world.asked, expected);
 }
 
