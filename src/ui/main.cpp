@@ -30,7 +30,8 @@ int main(int argc, char* argv[]) {
     // answer. With no bus to find, libdbus forks and tries to run dbus-launch to start one, even
     // where there is none: about 1.5 ms before the first frame for a certain failure. Told that
     // there is no bus, it fails at once. Screen readers need the bus, so they lose nothing; where
-    // a bus or a launcher is found, nothing changes.
+    // a bus or a launcher is found, nothing changes. The program starts no other program, so the
+    // setting goes no further.
     if (pigmavel::SessionBusUnreachable(pigmavel::ProcessSurroundings())) {
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     }
