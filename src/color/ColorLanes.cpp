@@ -26,6 +26,10 @@
 #include <type_traits>
 #include <utility>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <cpuid.h>
+#endif
+
 #if PIGMAVEL_HAVE_HIGHWAY && !defined(PIGMAVEL_COLOR_BATCH_TARGETS)
 #define PIGMAVEL_COLOR_BATCH_TARGETS
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -975,20 +979,9 @@ struct VectorUnit {
 
 #if PIGMAVEL_X86_VECTOR_UNITS
 // Every feature named in Highway's target string for the unit, less those left out above.
-// (__builtin_cpu_supports also asks whether the system saves the unit's registers.)
-bool HasSse4() {
-    return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1") &&
-           __builtin_cpu_supports("sse4.2");
-}
-bool HasAvx2() {
-    return HasSse4() && __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
-           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-           __builtin_cpu_supports("fma");
-}
-bool HasAvx3() {
-    return HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw");
-}
+bool HasSse4() { return OfferedUnits().sse4; }
+bool HasAvx2() { return OfferedUnits().avx2; }
+bool HasAvx3() { return OfferedUnits().avx512; }
 #endif
 
 bool Always() { return true; }
@@ -1083,6 +1076,52 @@ std::size_t FastRybColorsToRgbLanes(std::span<const RybAmounts> amounts, std::sp
 }
 
 std::size_t VectorUnitCount() noexcept { return AvailableUnits().count; }
+
+// Asked here rather than with the compiler's __builtin_cpu_supports, whose library asks in a
+// constructor at every start of every program linked with the core: a dozen cpuid
+// instructions, each a trip to the hypervisor on a virtual machine (3 us here), 40 to 100 us
+// before main, though most runs of the window and one-off runs of the command line choose no
+// unit. This asks three times, and only when a unit is first chosen. The tests compare the
+// answer with __builtin_cpu_supports.
+ProcessorUnits OfferedUnits() noexcept {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    static const ProcessorUnits offered = [] {
+        ProcessorUnits units;
+        unsigned eax = 0;
+        unsigned ebx = 0;
+        unsigned ecx = 0;
+        unsigned edx = 0;
+        if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) {
+            return units;
+        }
+        units.sse4 = (ecx & bit_SSSE3) != 0 && (ecx & bit_SSE4_1) != 0 && (ecx & bit_SSE4_2) != 0;
+        const bool avx = (ecx & bit_AVX) != 0;
+        const bool fma = (ecx & bit_FMA) != 0;
+        if (!units.sse4 || (ecx & bit_OSXSAVE) == 0 || __get_cpuid_max(0, nullptr) < 7) {
+            return units;
+        }
+        // XCR0: which registers the system saves. Bits 1 and 2 the 128- and 256-bit halves; 5,
+        // 6 and 7 the mask registers and the upper halves of the first and last sixteen
+        // 512-bit ones.
+        unsigned low = 0;
+        unsigned high = 0;
+        __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+        static_cast<void>(high);
+        const bool saves256 = (low & 0x06u) == 0x06u;
+        const bool saves512 = saves256 && (low & 0xE0u) == 0xE0u;
+        __cpuid_count(7, 0, eax, ebx, ecx, edx);
+        units.avx2 = saves256 && avx && fma && (ebx & bit_AVX2) != 0 && (ebx & bit_BMI) != 0 &&
+                     (ebx & bit_BMI2) != 0;
+        units.avx512 = units.avx2 && saves512 && (ebx & bit_AVX512F) != 0 &&
+                       (ebx & bit_AVX512VL) != 0 && (ebx & bit_AVX512DQ) != 0 &&
+                       (ebx & bit_AVX512BW) != 0;
+        return units;
+    }();
+    return offered;
+#else
+    return {};
+#endif
+}
 
 const char* VectorUnitName(std::size_t index) noexcept {
     return AvailableUnits().list[index]->name;

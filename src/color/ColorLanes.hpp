@@ -40,4 +40,16 @@ std::size_t VectorUnitCount() noexcept;
 const char* VectorUnitName(std::size_t index) noexcept;
 void UseVectorUnit(std::size_t index) noexcept;
 
+// What an x86 processor and its system offer the vector units, asked of the processor itself
+// (cpuid and xgetbv) once, the first time a unit is chosen: SSSE3 with SSE4.1 and 4.2; AVX,
+// AVX2, BMI1, BMI2 and FMA, with the system saving the 256-bit registers; AVX-512 F, VL, DQ and
+// BW, with the system saving the 512-bit and mask registers. Each implies the one before. All
+// false on other processors.
+struct ProcessorUnits {
+    bool sse4 = false;
+    bool avx2 = false;
+    bool avx512 = false;
+};
+ProcessorUnits OfferedUnits() noexcept;
+
 } // namespace pigmavel::detail
