@@ -1087,17 +1087,19 @@ ProcessorUnits OfferedUnits() noexcept {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     static const ProcessorUnits offered = [] {
         ProcessorUnits units;
+        const unsigned maxLeaf = __get_cpuid_max(0, nullptr);
+        if (maxLeaf < 1) {
+            return units;
+        }
         unsigned eax = 0;
         unsigned ebx = 0;
         unsigned ecx = 0;
         unsigned edx = 0;
-        if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) {
-            return units;
-        }
+        __cpuid(1, eax, ebx, ecx, edx);
         units.sse4 = (ecx & bit_SSSE3) != 0 && (ecx & bit_SSE4_1) != 0 && (ecx & bit_SSE4_2) != 0;
         const bool avx = (ecx & bit_AVX) != 0;
         const bool fma = (ecx & bit_FMA) != 0;
-        if (!units.sse4 || (ecx & bit_OSXSAVE) == 0 || __get_cpuid_max(0, nullptr) < 7) {
+        if (!units.sse4 || (ecx & bit_OSXSAVE) == 0 || maxLeaf < 7) {
             return units;
         }
         // XCR0: which registers the system saves. Bits 1 and 2 the 128- and 256-bit halves; 5,
