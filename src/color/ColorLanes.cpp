@@ -1087,7 +1087,7 @@ ProcessorUnits OfferedUnits() noexcept {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     static const ProcessorUnits offered = [] {
         ProcessorUnits units;
-        const unsigned maxLeaf = __get_cpuid_max(0, nullptr);
+        const auto maxLeaf = static_cast<unsigned>(__get_cpuid_max(0, nullptr));
         if (maxLeaf < 1) {
             return units;
         }
